@@ -1,0 +1,38 @@
+#pragma once
+// The game's only persistence: a typed key-value store on SQLite with an in-memory read cache.
+// Every Set is committed (synchronous=FULL) before it returns, so a kill right after a write
+// loses nothing. Main thread only.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  // A key holds one kind; reading it with another kind's getter gives the default.
+  static int GetInt(const std::string& key, int def = 0);
+  static float GetFloat(const std::string& key, float def = 0.f);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static bool HasKey(const std::string& key);
+  static void SetInt(const std::string& key, int v);
+  static void SetFloat(const std::string& key, float v);
+  static void SetString(const std::string& key, const std::string& v);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes are already durable; this only retries writes that failed earlier in this run.
+  static void Save();
+
+  // Opens the file store in `dir`, or $XDG_DATA_HOME/orblink, or $HOME/.local/share/orblink.
+  // A damaged file is moved aside and a fresh one made. Returns false when it had to fall back
+  // to memory (the game still runs; nothing persists).
+  static bool Open(const std::string& dir = "");
+  // A fresh, empty in-memory store (tests); also what the store is before Open().
+  static void UseMemory();
+  // Retries pending writes, closes the file, and leaves an empty in-memory store.
+  static void Close();
+  // The directory of the open file store; "" for memory.
+  static std::string DataDirectory();
+  // Number of values whose last write did not reach the disk.
+  static int PendingWrites();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Content shipped with the game, reached by resource path without extension
+// ("TextAsset/level1", "Sprites/Ball/blue", "Audio/tap_button"). The assets folder is found
+// from ORBLINK_ASSETS, next to the binary, or in the source tree, in that order.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+
+namespace engine {
+
+struct Sprite {
+  std::string path;              // empty: no sprite
+  TextureId texture = kNoTexture;
+  int width = 0, height = 0;     // native pixel size
+  explicit operator bool() const { return !path.empty(); }
+  bool operator==(const Sprite& o) const { return path == o.path; }
+};
+
+struct AudioClip {
+  std::string path;              // resource path, e.g. "Audio/tap_button"
+  std::string name;              // last path element, e.g. "tap_button"
+  explicit operator bool() const { return !path.empty(); }
+};
+
+struct Resources {
+  static const std::string& Root();
+  static void SetRoot(const std::string& dir);  // tests and --assets
+  // The file on disk for a resource path, trying the usual extensions; "" when missing.
+  static std::string FindFile(const std::string& path, const std::vector<std::string>& exts);
+  // Text of a text asset (.json, .txt, .bytes); nullopt with a log line when missing.
+  static std::optional<std::string> LoadText(const std::string& path);
+  // A PNG sprite with its native size; an empty Sprite with a log line when missing.
+  static Sprite LoadSprite(const std::string& path);
+  static AudioClip LoadAudioClip(const std::string& path);
+  // Every resource in a folder, as resource paths without extension, sorted by name.
+  static std::vector<std::string> ListFolder(const std::string& folder);
+  static std::vector<AudioClip> LoadAllAudioClips(const std::string& folder);
+};
+
+}  // namespace engine
