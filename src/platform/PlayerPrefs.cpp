@@ -1,0 +1,393 @@
+#include "platform/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+// Stored in the kind column; the numbers are part of the file format.
+enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
+
+struct Value {
+  int kind = kInt;
+  int32_t i = 0;
+  float f = 0.f;
+  std::string s;
+};
+
+struct Store {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  std::string dir;
+  std::unordered_map<std::string, Value> cache;
+  // Keys whose last write or delete did not reach the file; retried when writes work again.
+  std::unordered_set<std::string> pending;
+  bool pendingDeleteAll = false;
+  bool failing = false;  // one error line per run of failed writes, not one per write
+};
+Store g;
+
+const char* kFileName = "prefs.sqlite3";
+
+std::string ResolveDirectory(const std::string& dir) {
+  if (!dir.empty()) return dir;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/orblink";  // relative values are invalid
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.local/share/orblink";
+  return "";
+}
+
+bool MakeDirectories(const std::string& dir) {
+  for (size_t pos = 1; pos <= dir.size(); ++pos) {
+    if (pos != dir.size() && dir[pos] != '/') continue;
+    std::string prefix = dir.substr(0, pos);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const std::string& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+void CloseDb() {
+  if (g.upsert) sqlite3_finalize(g.upsert);
+  if (g.remove) sqlite3_finalize(g.remove);
+  if (g.db) sqlite3_close_v2(g.db);
+  g.upsert = g.remove = nullptr;
+  g.db = nullptr;
+}
+
+void ResetMemory() {
+  CloseDb();
+  g.cache.clear();
+  g.pending.clear();
+  g.pendingDeleteAll = false;
+  g.failing = false;
+  g.dir.clear();
+}
+
+enum class OpenResult { Ok, Damaged, Unavailable };
+
+// Opens, checks and loads the file into a fresh cache.
+OpenResult TryOpen(const std::string& path, std::string& error) {
+  // Create the file ourselves so it is private from the first byte; SQLite gives its -wal and
+  // -shm companions the same mode.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    int primary = code & 0xff;
+    if (db) sqlite3_close_v2(db);
+    // A locked or write-protected file is not damaged: moving it aside would hide the
+    // player's progress for no reason.
+    return (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+            primary == SQLITE_READONLY || primary == SQLITE_PERM)
+               ? OpenResult::Unavailable
+               : OpenResult::Damaged;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_extended_result_codes(db, 0);
+
+  // WAL keeps a commit to one fsync; FULL makes that fsync happen before the call returns.
+  const char* setup =
+      "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=FULL;"
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
+      " ival INTEGER, fval REAL, sval TEXT);";
+  rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(st);
+  std::string verdict =
+      rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (verdict != "ok") {
+    sqlite3_close_v2(db);
+    error = "integrity check failed: " + verdict;
+    return OpenResult::Damaged;
+  }
+
+  std::unordered_map<std::string, Value> loaded;
+  rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    Value v;
+    v.kind = sqlite3_column_int(st, 1);
+    switch (v.kind) {
+      case kInt: v.i = static_cast<int32_t>(sqlite3_column_int64(st, 2)); break;
+      case kFloat: v.f = static_cast<float>(sqlite3_column_double(st, 3)); break;
+      case kString: {
+        const void* p = sqlite3_column_blob(st, 4);
+        if (p) v.s.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 4)));
+        break;
+      }
+      default:
+        // Left in the file untouched: a newer build may know the kind.
+        Log::Warning("PlayerPrefs: ignoring key \"" + key + "\" of unknown kind " +
+                     std::to_string(v.kind));
+        continue;
+    }
+    loaded[std::move(key)] = std::move(v);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return fail(rc);
+
+  sqlite3_stmt* up = nullptr;
+  sqlite3_stmt* rm = nullptr;
+  rc = sqlite3_prepare_v3(db,
+                          "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval)"
+                          " VALUES(?1, ?2, ?3, ?4, ?5)",
+                          -1, SQLITE_PREPARE_PERSISTENT, &up, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                            &rm, nullptr);
+  if (rc != SQLITE_OK) {
+    if (up) sqlite3_finalize(up);
+    return fail(rc);
+  }
+  g.db = db;
+  g.upsert = up;
+  g.remove = rm;
+  g.cache = std::move(loaded);
+  return OpenResult::Ok;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &t);
+  return buf;
+}
+
+// Keeps the damaged file (and its journal companions, under matching names so SQLite would
+// pair them again) for anyone who wants to recover it. A stale -wal left beside a fresh file
+// could be replayed into it, so the companions must move too.
+bool MoveAside(const std::string& path, std::string& movedTo) {
+  std::string base = path + ".corrupt-" + UtcStamp();
+  movedTo = base;
+  for (int n = 1; FileExists(movedTo); ++n) movedTo = base + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), movedTo.c_str()) != 0) return false;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::string from = path + suffix;
+    if (FileExists(from)) std::rename(from.c_str(), (movedTo + suffix).c_str());
+  }
+  return true;
+}
+
+// One row to the file; the cache already holds the truth for this run.
+bool WriteRow(const std::string& key) {
+  if (!g.db) return true;
+  auto it = g.cache.find(key);
+  sqlite3_stmt* st = it == g.cache.end() ? g.remove : g.upsert;
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (it != g.cache.end()) {
+    const Value& v = it->second;
+    sqlite3_bind_int(st, 2, v.kind);
+    if (v.kind == kInt) sqlite3_bind_int(st, 3, v.i); else sqlite3_bind_null(st, 3);
+    if (v.kind == kFloat) sqlite3_bind_double(st, 4, v.f); else sqlite3_bind_null(st, 4);
+    if (v.kind == kString)
+      sqlite3_bind_text(st, 5, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_null(st, 5);
+  }
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return rc == SQLITE_DONE;
+}
+
+bool WriteDeleteAll() {
+  return !g.db || sqlite3_exec(g.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void NoteFailure(const std::string& what) {
+  if (!g.failing)
+    Log::Error("PlayerPrefs: could not save " + what + " (" + sqlite3_errmsg(g.db) +
+               "); keeping it in memory for this run");
+  g.failing = true;
+}
+
+void FlushPending() {
+  if (!g.db) return;
+  if (g.pendingDeleteAll) {
+    if (!WriteDeleteAll()) return;
+    g.pendingDeleteAll = false;
+  }
+  for (auto it = g.pending.begin(); it != g.pending.end();) {
+    if (!WriteRow(*it)) return;
+    it = g.pending.erase(it);
+  }
+  if (g.failing) Log::Info("PlayerPrefs: saving works again; held values are written");
+  g.failing = false;
+}
+
+void Persist(const std::string& key) {
+  if (!g.db) return;
+  if (WriteRow(key)) {
+    g.pending.erase(key);
+    if (g.failing || g.pendingDeleteAll || !g.pending.empty()) FlushPending();
+  } else {
+    NoteFailure("\"" + key + "\"");
+    g.pending.insert(key);
+  }
+}
+
+void Put(const std::string& key, Value v) {
+  auto it = g.cache.find(key);
+  if (it != g.cache.end()) {
+    const Value& old = it->second;
+    bool same = old.kind == v.kind &&
+                (v.kind == kInt ? old.i == v.i
+                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(float)) == 0
+                                    : old.s == v.s);
+    // Game code sets some values every frame; an unchanged value is already on disk.
+    if (same && !g.pending.count(key) && !g.pendingDeleteAll) return;
+    it->second = std::move(v);
+  } else {
+    g.cache.emplace(key, std::move(v));
+  }
+  Persist(key);
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+  auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kInt) ? it->second.i : def;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+  auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kFloat) ? it->second.f : def;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
+  auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kString) ? it->second.s : def;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return g.cache.count(key) != 0; }
+
+void PlayerPrefs::SetInt(const std::string& key, int v) {
+  Value x;
+  x.kind = kInt;
+  x.i = v;
+  Put(key, std::move(x));
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+  Value x;
+  x.kind = kFloat;
+  x.f = v;
+  Put(key, std::move(x));
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
+  Value x;
+  x.kind = kString;
+  x.s = v;
+  Put(key, std::move(x));
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  if (g.cache.erase(key) == 0 && !g.pending.count(key)) return;
+  Persist(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  g.cache.clear();
+  g.pending.clear();
+  if (!g.db) return;
+  if (WriteDeleteAll()) {
+    g.pendingDeleteAll = false;
+    g.failing = false;
+  } else {
+    NoteFailure("the deletion of all keys");
+    g.pendingDeleteAll = true;
+  }
+}
+
+void PlayerPrefs::Save() { FlushPending(); }
+
+int PlayerPrefs::PendingWrites() {
+  return static_cast<int>(g.pending.size()) + (g.pendingDeleteAll ? 1 : 0);
+}
+
+bool PlayerPrefs::Open(const std::string& dir) {
+  Close();
+  std::string where = ResolveDirectory(dir);
+  if (where.empty()) {
+    Log::Error("PlayerPrefs: no data directory (HOME is not set); progress is kept in memory only");
+    return false;
+  }
+  if (!MakeDirectories(where)) {
+    Log::Error("PlayerPrefs: cannot create " + where + " (" + std::strerror(errno) +
+               "); progress is kept in memory only");
+    return false;
+  }
+  std::string path = where + "/" + kFileName;
+  std::string error;
+  OpenResult r = TryOpen(path, error);
+  if (r == OpenResult::Damaged) {
+    std::string movedTo;
+    if (!MoveAside(path, movedTo)) {
+      Log::Error("PlayerPrefs: " + path + " cannot be read (" + error +
+                 ") nor moved aside; progress is kept in memory only");
+      return false;
+    }
+    Log::Error("PlayerPrefs: " + path + " cannot be read (" + error + "); moved it to " +
+               movedTo + " and started an empty store");
+    r = TryOpen(path, error);
+  }
+  if (r != OpenResult::Ok) {
+    Log::Error("PlayerPrefs: cannot open " + path + " (" + error +
+               "); progress is kept in memory only");
+    return false;
+  }
+  g.dir = where;
+  return true;
+}
+
+void PlayerPrefs::UseMemory() { ResetMemory(); }
+
+void PlayerPrefs::Close() {
+  FlushPending();
+  if (PendingWrites() > 0)
+    Log::Error("PlayerPrefs: " + std::to_string(PendingWrites()) +
+               " values never reached the disk and are lost on close");
+  ResetMemory();
+}
+
+std::string PlayerPrefs::DataDirectory() { return g.dir; }
+
+}  // namespace engine

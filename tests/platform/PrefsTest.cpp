@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "orblink-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+    dir = root + "/data";
+  }
+  void TearDown() override {
+    PlayerPrefs::UseMemory();
+    engine::Log::SetSink(nullptr);
+    fs::remove_all(root);
+  }
+  std::string File() const { return dir + "/prefs.sqlite3"; }
+  std::string root, dir;
+};
+
+std::string IntegrityOf(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  std::string verdict = "no answer";
+  sqlite3_exec(
+      db, "PRAGMA integrity_check",
+      [](void* out, int, char** v, char**) {
+        *static_cast<std::string*>(out) = v[0] ? v[0] : "";
+        return 0;
+      },
+      &verdict, nullptr);
+  sqlite3_close(db);
+  return verdict;
+}
+
+// Writes one table of values, and checks them in the current store.
+struct Case {
+  std::string key;
+  std::function<void()> write;
+  std::function<void(const std::string&)> check;
+};
+
+std::vector<Case> TypedCases() {
+  const std::string nul("a\0b", 3);
+  return {
+      {"int.max", [] { PlayerPrefs::SetInt("int.max", INT_MAX); },
+       [](const std::string& k) {
+         EXPECT_EQ(PlayerPrefs::GetInt(k), INT_MAX);
+         EXPECT_EQ(PlayerPrefs::GetFloat(k, 9.f), 9.f);  // other kinds read as their default
+         EXPECT_EQ(PlayerPrefs::GetString(k, "d"), "d");
+       }},
+      {"int.min", [] { PlayerPrefs::SetInt("int.min", INT_MIN); },
+       [](const std::string& k) { EXPECT_EQ(PlayerPrefs::GetInt(k, 1), INT_MIN); }},
+      {"float", [] { PlayerPrefs::SetFloat("float", 1234.5678f); },
+       [](const std::string& k) {
+         EXPECT_EQ(PlayerPrefs::GetFloat(k), 1234.5678f);
+         EXPECT_EQ(PlayerPrefs::GetInt(k, -1), -1);
+       }},
+      {"float.tiny", [] { PlayerPrefs::SetFloat("float.tiny", 1e-38f); },
+       [](const std::string& k) { EXPECT_EQ(PlayerPrefs::GetFloat(k), 1e-38f); }},
+      {"string", [nul] { PlayerPrefs::SetString("string", "héllo " + nul + " 世界"); },
+       [nul](const std::string& k) {
+         EXPECT_EQ(PlayerPrefs::GetString(k), "héllo " + nul + " 世界");
+         EXPECT_EQ(PlayerPrefs::GetInt(k, 3), 3);
+       }},
+      {"empty", [] { PlayerPrefs::SetString("empty", ""); },
+       [](const std::string& k) {
+         EXPECT_TRUE(PlayerPrefs::HasKey(k));
+         EXPECT_EQ(PlayerPrefs::GetString(k, "d"), "");
+       }},
+      // Keys come from content too; one that looks like SQL must stay just a key.
+      {"k'); DROP TABLE prefs; --", [] { PlayerPrefs::SetInt("k'); DROP TABLE prefs; --", 7); },
+       [](const std::string& k) { EXPECT_EQ(PlayerPrefs::GetInt(k), 7); }},
+      {"kind.change",
+       [] {
+         PlayerPrefs::SetInt("kind.change", 5);
+         PlayerPrefs::SetString("kind.change", "now text");
+       },
+       [](const std::string& k) {
+         EXPECT_EQ(PlayerPrefs::GetInt(k, -2), -2);
+         EXPECT_EQ(PlayerPrefs::GetString(k), "now text");
+       }},
+  };
+}
+
+void CheckAbsentDefaults() {
+  EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
+  EXPECT_EQ(PlayerPrefs::GetInt("absent"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("absent", 5), 5);
+  EXPECT_EQ(PlayerPrefs::GetFloat("absent"), 0.f);
+  EXPECT_EQ(PlayerPrefs::GetString("absent"), "");
+  EXPECT_EQ(PlayerPrefs::GetString("absent", "0"), "0");
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, TypedValuesRoundTripInMemoryAndAcrossReopen) {
+  PlayerPrefs::UseMemory();
+  for (auto& c : TypedCases()) c.write();
+  for (auto& c : TypedCases()) {
+    SCOPED_TRACE("memory " + c.key);
+    c.check(c.key);
+  }
+  CheckAbsentDefaults();
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_EQ(PlayerPrefs::DataDirectory(), dir);
+  for (auto& c : TypedCases()) c.write();
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetInt("int.max"), 0) << "Close leaves an empty memory store";
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  for (auto& c : TypedCases()) {
+    SCOPED_TRACE("reopened " + c.key);
+    c.check(c.key);
+  }
+  CheckAbsentDefaults();
+  EXPECT_EQ(IntegrityOf(File()), "ok");
+}
+
+TEST_F(PrefsTest, DeletesPersist) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::DeleteKey("a");
+  PlayerPrefs::DeleteKey("never-there");
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  PlayerPrefs::SetInt("c", 3);
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+}
+
+TEST_F(PrefsTest, CreatesPrivateDirectoryAndFile) {
+  dir = root + "/nested/deeper";
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("x", 1);
+  struct stat st {};
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(PrefsTest, DefaultDirectoryFollowsXdgThenHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+  EXPECT_TRUE(PlayerPrefs::Open());
+  EXPECT_EQ(PlayerPrefs::DataDirectory(), root + "/xdg/orblink");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", (root + "/home").c_str(), 1);
+  EXPECT_TRUE(PlayerPrefs::Open());
+  EXPECT_EQ(PlayerPrefs::DataDirectory(), root + "/home/.local/share/orblink");
+  EXPECT_TRUE(fs::exists(root + "/home/.local/share/orblink/prefs.sqlite3"));
+  PlayerPrefs::UseMemory();
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}
+
+TEST_F(PrefsTest, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
+  fs::create_directories(dir);
+  const std::string garbage = "this is not a database, just bytes \x01\x02\x03 repeated many times";
+  { std::ofstream(File(), std::ios::binary) << garbage; }
+  std::vector<std::string> errors;
+  engine::Log::SetSink([&](engine::LogLevel l, const std::string& m) {
+    if (l == engine::LogLevel::Error) errors.push_back(m);
+  });
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("moved it to"), std::string::npos) << errors[0];
+
+  std::vector<fs::path> aside;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0) aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream in(aside[0], std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, garbage) << "the damaged bytes are kept for recovery";
+
+  PlayerPrefs::SetInt("after", 42);
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 42);
+}
+
+TEST_F(PrefsTest, DamagedPagesInARealDatabaseAreMovedAside) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+  PlayerPrefs::Close();
+  auto size = fs::file_size(File());
+  ASSERT_GT(size, 8192u);
+  {
+    std::fstream f(File(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);  // pages 2 and 3 (b-tree pages); the file header stays valid
+    std::string junk(8192, '\xA5');
+    f.write(junk.data(), junk.size());
+  }
+  engine::Log::SetLevel(engine::LogLevel::Off);
+  EXPECT_TRUE(PlayerPrefs::Open(dir));
+  engine::Log::SetLevel(engine::LogLevel::Info);
+  EXPECT_FALSE(PlayerPrefs::HasKey("key0"));
+  bool found = false;
+  for (auto& e : fs::directory_iterator(dir))
+    found |= e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0;
+  EXPECT_TRUE(found);
+}
+
+// Another writer holding the file makes our write fail; the value must stay readable for this
+// run and reach the disk once writing works again.
+TEST_F(PrefsTest, FailedWriteKeepsValueAndIsRetried) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("coins", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  int errorLines = 0;
+  engine::Log::SetSink([&](engine::LogLevel l, const std::string&) {
+    errorLines += l == engine::LogLevel::Error;
+  });
+
+  PlayerPrefs::SetInt("coins", 99);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 99);
+  EXPECT_EQ(PlayerPrefs::PendingWrites(), 1);
+  EXPECT_EQ(errorLines, 1);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  PlayerPrefs::Save();
+  EXPECT_EQ(PlayerPrefs::PendingWrites(), 0);
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 99);
+}
+
+TEST_F(PrefsTest, KilledWriterLosesNothingItReported) {
+  PlayerPrefs::UseMemory();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    if (!PlayerPrefs::Open(dir)) _exit(3);
+    for (int i = 0; i < 1000000; ++i) {
+      PlayerPrefs::SetInt("n" + std::to_string(i), i * 7);
+      PlayerPrefs::SetString("s" + std::to_string(i), std::string(i % 50, 'x'));
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+    pause();
+    _exit(0);
+  }
+  close(fds[1]);
+  int last = -1, got = 0;
+  while (last < 300 && read(fds[0], &got, sizeof got) == sizeof got) last = got;
+  kill(pid, SIGKILL);
+  while (read(fds[0], &got, sizeof got) == sizeof got) last = got;  // reports sent before the kill
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended early, status " << status;
+  ASSERT_GE(last, 300);
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  int missing = 0;
+  for (int i = 0; i <= last; ++i) {
+    missing += PlayerPrefs::GetInt("n" + std::to_string(i), -1) != i * 7;
+    missing += PlayerPrefs::GetString("s" + std::to_string(i), "?") != std::string(i % 50, 'x');
+  }
+  EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+  PlayerPrefs::Close();
+  EXPECT_EQ(IntegrityOf(File()), "ok");
+}
