@@ -69,7 +69,7 @@ def exp_env(t, tau, attack=0.002):
     return env
 
 
-def fft_band(x, lo=None, hi=None, order=2):
+def fft_band(x, lo=None, hi=None, order=4):
     """Static Butterworth-shaped band limit applied in the frequency domain.
     Zero padding keeps the circular FFT from folding the tail onto the head."""
     n = len(x)
@@ -165,15 +165,16 @@ def dl_btn(rng):
 
 def tap_start(rng):
     # Rising C-major arpeggio of bell tones, the last one ringing out.
-    out = np.zeros(int(0.62 * SR))
-    notes = [(84, 0.0, 0.10), (88, 0.06, 0.12), (91, 0.12, 0.14), (96, 0.18, 0.22)]
+    dur = 0.8
+    out = np.zeros(int(dur * SR))
+    notes = [(84, 0.0, 0.10), (88, 0.06, 0.12), (91, 0.12, 0.14), (96, 0.18, 0.17)]
     for m, at, tau in notes:
         f = midi_hz(m)
-        bell = tone(f, 0.62 - at, [(1, 1.0, 1.0), (2.0, 0.25, 0.5), (3.01, 0.12, 0.3),
+        bell = tone(f, dur - at, [(1, 1.0, 1.0), (2.0, 0.25, 0.5), (3.01, 0.12, 0.3),
                                    (4.2, 0.05, 0.2)], tau, 0.002)
         place(out, bell * (0.7 + 0.1 * notes.index((m, at, tau))), at)
-    sparkle = fft_band(noise(rng, 0.62), 6000, 11000) * exp_env(timeline(0.62), 0.12, 0.15)
-    return out + 0.04 * sparkle
+    sparkle = fft_band(noise(rng, dur), 6000, 11000) * exp_env(timeline(dur), 0.1, 0.12)
+    return out + 0.025 * sparkle
 
 
 def game_ball_link(rng):
@@ -204,9 +205,9 @@ def game_ice_ball_crack(rng):
     t = timeline(dur)
     out = np.zeros_like(t)
     n = noise(rng, dur)
-    crack = fft_band(n, 2500, 9000)
+    crack = fft_band(n, 2500, 8000, 6)
     for at, amp in [(0.0, 1.0), (0.009, 0.6), (0.021, 0.8), (0.034, 0.35)]:
-        seg = crack * exp_env(t, 0.006, 0.0005)
+        seg = crack * exp_env(t, 0.006, 0.001)
         place(out, amp * seg, at)
     ring = tone(2900, dur, [(1, 1, 1), (1.41, 0.6, 0.7), (2.27, 0.3, 0.5)], 0.045, 0.001)
     body = fft_band(n, 300, 1200) * exp_env(t, 0.015, 0.001)
@@ -217,7 +218,7 @@ def game_ice_ball_break(rng):
     # Burst of bright noise and a shower of glassy shards that thins out.
     dur = 0.8
     t = timeline(dur)
-    burst = fft_band(noise(rng, dur), 1800, 9000) * exp_env(t, 0.03, 0.001)
+    burst = fft_band(noise(rng, dur), 1800, 8000, 6) * exp_env(t, 0.03, 0.001)
     thump = np.sin(phase_of(120 + 100 * np.exp(-t / 0.02))) * exp_env(t, 0.05, 0.002)
     shards = np.zeros_like(t)
     for i in range(26):
@@ -225,7 +226,7 @@ def game_ice_ball_break(rng):
         f = rng.uniform(2200, 6500)
         tau = rng.uniform(0.025, 0.08)
         amp = rng.uniform(0.35, 1.0) * (1 - at / 0.7)
-        shard = tone(f, dur - at, [(1, 1, 1), (1.53, 0.5, 0.6), (2.61, 0.25, 0.4)], tau, 0.0008)
+        shard = tone(f, dur - at, [(1, 1, 1), (1.53, 0.5, 0.6), (2.61, 0.25, 0.4)], tau, 0.002)
         place(shards, amp * shard, at)
     return 0.8 * burst + 0.35 * thump + 0.45 * shards
 
@@ -261,10 +262,10 @@ def game_thunder_ball(rng):
     index = 2.5 * np.exp(-t / 0.15)
     zap = np.sin(phase_of(fc) + index * np.sin(phase_of(fm))) * exp_env(t, 0.12, 0.001)
     crackle = np.zeros_like(t)
-    spark = fft_band(noise(rng, 0.02), 1500, 7000)
+    spark = fft_band(noise(rng, 0.02), 1500, 6000)
     for i in range(40):
         at = 0.45 * rng.random() ** 1.5
-        s = spark * exp_env(timeline(0.02), 0.002, 0.0002) * rng.uniform(0.3, 1.0)
+        s = spark * exp_env(timeline(0.02), 0.002, 0.0006) * rng.uniform(0.3, 1.0)
         place(crackle, s, at)
     rumble = fft_band(noise(rng, dur), 40, 220, 3) * exp_env(t, 0.25, 0.02)
     rumble /= np.max(np.abs(rumble)) + 1e-9
@@ -279,6 +280,7 @@ def game_ball_change_color(rng):
     t = timeline(dur)
     sweep = 400 * (3200 / 400) ** np.clip(t / 0.55, 0, 1)
     _, bp, _ = svf(noise(rng, dur), sweep, q=2.5)
+    _, bp, _ = svf(bp, sweep, q=1.2)
     whoosh = bp * np.sin(np.pi * np.clip(t / 0.8, 0, 1)) ** 1.5
     whoosh /= np.max(np.abs(whoosh)) + 1e-9
     glitter = np.zeros_like(t)
@@ -294,21 +296,21 @@ def bomb_count_down(rng):
     # Wooden ticks that speed up over a hissing, crackling fuse.
     dur = BOMB_FUSE_SECONDS
     t = timeline(dur)
-    hiss = fft_band(noise(rng, dur), 3000, 8000) * (0.5 + 0.5 * np.sin(2 * np.pi * 7 * t) ** 2)
+    hiss = fft_band(noise(rng, dur), 3000, 7000, 6) * (0.5 + 0.5 * np.sin(2 * np.pi * 7 * t) ** 2)
     hiss /= np.max(np.abs(hiss)) + 1e-9
     crackle = np.zeros_like(t)
     for _ in range(int(30 * dur)):
         at = rng.random() * dur
-        c = fft_band(noise(rng, 0.01), 2000, 7000) * exp_env(timeline(0.01), 0.0015, 0.0002)
+        c = fft_band(noise(rng, 0.01), 2000, 7000) * exp_env(timeline(0.01), 0.0015, 0.0005)
         place(crackle, c * rng.uniform(0.2, 0.6), at)
     ticks = np.zeros_like(t)
-    at, gap = 0.0, 0.30
+    at, gap = 0.01, 0.30
     while at < dur - 0.08:
         tk = tone(1250, 0.06, [(1, 1, 1), (2.3, 0.4, 0.5), (3.7, 0.2, 0.3)], 0.009, 0.0006)
         place(ticks, tk, at)
         at += gap
         gap = max(0.1, gap * 0.8)
-    return ticks + 0.12 * hiss * exp_env(t, 1e9, 0.02) + 0.25 * crackle
+    return ticks + 0.08 * hiss * exp_env(t, 1e9, 0.02) + 0.2 * crackle
 
 
 def bomb(rng):
@@ -335,12 +337,12 @@ def game_ball_clear(rng):
     return p + 0.15 * glint
 
 
-def brass(freq, seconds, bright=1.0, vib=0.0):
+def brass(freq, seconds, bright=1.0, vib=0.0, decay=1.4):
     """Band-limited brassy tone: harmonics whose brightness blooms with the
     attack, the way a horn opens up."""
     t = timeline(seconds)
-    env = np.clip(t / 0.02, 0, 1) * np.exp(-t / 1.4)
-    rel = np.clip((seconds - t) / 0.08, 0, 1)
+    env = np.clip(t / 0.02, 0, 1) * np.exp(-t / decay)
+    rel = np.clip((seconds - t) / 0.25, 0, 1)
     env *= rel
     fm = freq * (1 + vib * 0.006 * np.sin(2 * np.pi * 5.5 * t) * np.clip(t / 0.3, 0, 1))
     ph = phase_of(fm)
@@ -356,24 +358,25 @@ def brass(freq, seconds, bright=1.0, vib=0.0):
 def game_victory(rng):
     # Fanfare: pick-up triplet G-C-E then a held C-major chord with a
     # marimba run and a soft cymbal shimmer.
-    dur = 2.7
+    dur = 3.25
     out = np.zeros(int(dur * SR))
     beat = 0.14
+    hold = 2.3
     lead = [(67, 0.0, 0.13), (72, beat, 0.13), (76, 2 * beat, 0.13),
-            (79, 3 * beat, 0.3), (76, 3 * beat + 0.3, 0.14), (84, 3 * beat + 0.46, 1.9)]
+            (79, 3 * beat, 0.3), (76, 3 * beat + 0.3, 0.14), (84, 3 * beat + 0.46, hold)]
     for m, at, d in lead:
-        place(out, 0.55 * brass(midi_hz(m), d, 0.95, vib=1.0 if d > 1 else 0.0), at)
+        place(out, 0.55 * brass(midi_hz(m), d, 0.95, vib=1.0 if d > 1 else 0.0, decay=0.9), at)
     chord_at = 3 * beat + 0.46
     for m in [60, 64, 67, 72]:
-        place(out, 0.22 * brass(midi_hz(m), 1.9, 0.8), chord_at)
-    place(out, 0.5 * brass(midi_hz(48), 1.9, 0.6), chord_at)
+        place(out, 0.22 * brass(midi_hz(m), hold, 0.8, decay=0.9), chord_at)
+    place(out, 0.5 * brass(midi_hz(48), hold, 0.6, decay=0.9), chord_at)
     for i, m in enumerate([84, 88, 91, 96, 100]):
         mar = marimba(midi_hz(m), 0.8)
         place(out, 0.25 * mar, chord_at + 0.05 + i * 0.07)
     t = timeline(dur)
-    cym = fft_band(noise(rng, dur), 5000, 12000) * exp_env(t - chord_at, 0.5, 0.01)
+    cym = fft_band(noise(rng, dur), 6000, 11000) * exp_env(np.maximum(t - chord_at, 0), 0.4, 0.03)
     cym[t < chord_at] = 0
-    out += 0.06 * cym
+    out += 0.04 * cym
     return fft_band(out, None, 11000)
 
 
@@ -395,9 +398,10 @@ def firework(rng):
     sparkle = np.zeros_like(t)
     for _ in range(55):
         at = wl + 0.05 + 0.6 * rng.random() ** 1.3
-        s = fft_band(noise(rng, 0.015), 3000, 10000) * exp_env(timeline(0.015), 0.0015, 0.0002)
+        ts = timeline(0.03)
+        s = np.sin(2 * np.pi * rng.uniform(3000, 8000) * ts) * exp_env(ts, 0.004, 0.001)
         place(sparkle, s * rng.uniform(0.15, 0.5) * (1.2 - (at - wl)), at)
-    return out + 0.7 * sparkle
+    return out + 0.5 * sparkle
 
 
 def voice(freq_curve, seconds, vowel="ah"):
@@ -440,7 +444,7 @@ def game_fail(rng):
 
 def coin(freq, seconds):
     return tone(freq, seconds, [(1, 1, 1), (2.76, 0.45, 0.5), (5.4, 0.2, 0.3), (8.93, 0.08, 0.2)],
-                0.16, 0.0008)
+                0.16, 0.0015)
 
 
 def reward_gold_show(rng):
@@ -707,7 +711,7 @@ def render_music():
     # Gentle soft knee on the peaks (memoryless, so the loop stays seamless),
     # then level so the encoded file peaks just under -1 dBFS.
     pk = np.max(np.abs(mix))
-    mix = np.tanh(1.6 * mix / pk) / np.tanh(1.6)
+    mix = np.tanh(1.2 * mix / pk) / np.tanh(1.2)
     mix *= 10 ** (-2.5 / 20)
     return mix
 
@@ -721,7 +725,8 @@ def write_music(path):
         wav = os.path.join(tmp, "bgm.wav")
         write_wav(wav, pcm.reshape(-1), channels=2)
         # Quality 3 (~110 kbit/s) keeps the file small while the marimba stays clean.
-        subprocess.run(["sox", "-q", wav, "-C", "3", path], check=True)
+        # -R fixes the Ogg stream serial number, so reruns give identical bytes.
+        subprocess.run(["sox", "-R", "-q", wav, "-C", "3", path], check=True)
     return pcm
 
 
@@ -751,7 +756,7 @@ def decode(path):
 
 
 def db(v):
-    return 20 * np.log10(max(v, 1e-12))
+    return 20 * np.log10(v) if v > 0 else float("-inf")
 
 
 def measure(names, spectro_dir):
@@ -776,6 +781,8 @@ def measure(names, spectro_dir):
             steps = np.abs(np.diff(x, axis=0))
             wrap = np.abs(x[0] - x[-1])
             row["wrap"] = float(np.max(wrap))
+            near = np.concatenate([steps[-64:], steps[:64]])
+            row["near"] = float(np.max(near))
             row["step99"] = float(np.percentile(steps, 99))
             row["stepmax"] = float(np.max(steps))
             row["samples"] = len(x)
@@ -824,6 +831,7 @@ def measure(names, spectro_dir):
             lines += ["", f"music loop: {r['samples']} samples = {BARS} bars at {BPM} BPM "
                       f"({SPB} samples per beat)",
                       f"  jump across the wrap (last -> first sample, worst channel): {r['wrap']:.5f}",
+                      f"  largest step within 64 samples either side of the wrap: {r['near']:.5f}",
                       f"  ordinary sample steps: 99th percentile {r['step99']:.5f}, max {r['stepmax']:.5f}"]
     lines += ["", f"assets/Audio total: {total} bytes", ""]
     with open(LEVELS, "w") as fh:
