@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Draw every sprite of the game into assets/Sprites and a labelled contact sheet.
+
+Usage: /usr/bin/python3 tools/art/make_sprites.py [--only PREFIX] [--no-sheet]
+
+Everything is procedural and seeded, so a run reproduces the committed PNGs byte for byte
+(given the same Pillow and numpy).  The game loads a sprite by its path under assets/ without
+the extension, e.g. "Sprites/Ball/blue".
+"""
+import argparse
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import balls  # noqa: E402
+import board  # noqa: E402
+import guides  # noqa: E402
+import ui  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+OUT = os.path.join(ROOT, 'assets', 'Sprites')
+SHEET = os.path.join(HERE, 'contact_sheet.png')
+FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
+
+
+def ball_sprites():
+    out = {}
+    for skin, style in balls.SKINS.items():
+        for name in balls.BALL_NAMES:
+            key = 'Ball/%s' % name if not skin else 'Ball/%s/%s' % (skin, name)
+            out[key] = balls.ball(160, name, style)
+    return out
+
+
+GROUPS = [
+    ('Ball', ball_sprites),
+    ('Board', board.all_board),
+    ('UI', ui.all_ui),  # also draws Target/
+    ('Background', lambda: {'Background/game': guides.background('game'),
+                            'Background/main': guides.background('main')}),
+    ('Guide', guides.all_guides),
+]
+
+
+def save(sprites):
+    for key, img in sprites.items():
+        path = os.path.join(OUT, key + '.png')
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        # no timestamps or text chunks, so identical pixels give identical files
+        img.save(path, optimize=True)
+
+
+def contact_sheet(sprites, path, width=1600):
+    """Every sprite on the game backdrop, large ones scaled down, each with its key."""
+    try:
+        font = ImageFont.truetype(FONT, 13)
+    except OSError:
+        font = ImageFont.load_default()
+    cell, pad, label = 132, 8, 18
+    placed = []
+    x = y = 0
+    row_h = 0
+    for key, img in sprites.items():
+        limit = 300 if key.startswith(('Guide/', 'Background/')) else cell
+        k = min(1.0, limit / img.width, limit / img.height)
+        w, h = max(1, int(img.width * k)), max(1, int(img.height * k))
+        bw = max(w, cell)
+        if x + bw > width:
+            x, y, row_h = 0, y + row_h, 0
+        placed.append((key, img, x, y, w, h, bw))
+        x += bw + pad
+        row_h = max(row_h, h + label + pad)
+    H = y + row_h
+    # the in-game backdrop colours, so translucent sprites are judged where they will be seen
+    top, bot = (27, 20, 86), (58, 26, 110)
+    grad = Image.linear_gradient('L').resize((width, H))
+    sheet = Image.composite(Image.new('RGBA', (width, H), bot + (255,)),
+                            Image.new('RGBA', (width, H), top + (255,)), grad)
+    d = ImageDraw.Draw(sheet)
+    for key, img, x, y, w, h, bw in placed:
+        im = img.resize((w, h), Image.LANCZOS) if (w, h) != img.size else img
+        sheet.alpha_composite(im, (x + (bw - w) // 2, y))
+        d.text((x + 2, y + h + 2), key, fill=(235, 230, 255, 255), font=font)
+    sheet.convert('RGB').save(path, optimize=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument('--only', help='draw only the groups whose name starts with this')
+    ap.add_argument('--no-sheet', action='store_true', help='skip the contact sheet')
+    args = ap.parse_args()
+    everything = {}
+    for name, fn in GROUPS:
+        if args.only and not name.startswith(args.only):
+            continue
+        sprites = fn()
+        save(sprites)
+        everything.update(sprites)
+        print('%-10s %3d sprites' % (name, len(sprites)))
+    if not args.no_sheet and not args.only:
+        contact_sheet(everything, SHEET)
+        print('contact sheet:', os.path.relpath(SHEET, ROOT))
+
+
+if __name__ == '__main__':
+    main()
