@@ -134,7 +134,9 @@ TEST(LevelFile, MalformedTextGivesAClearErrorAndNoLevel) {
   } cases[] = {
       {"empty text", "", "not valid JSON"},
       {"truncated", level(head1, cell).substr(0, 40), "not valid JSON"},
-      {"deep nesting", deep, "not valid JSON"},
+      {"deep unclosed nesting", deep, "not valid JSON"},
+      {"deep closed nesting", deep + std::string(deep.size(), ']'),
+       "expected a JSON object, got array"},
       {"invalid UTF-8", "{\"name\":\"\xff\xfe\"}", "not valid JSON"},
       {"top level array", "[1,2]", "expected a JSON object, got array"},
       {"missing step", level(R"("name":"x","w":1,"h":1)", cell), "missing member \"step\""},

@@ -106,7 +106,7 @@ def draft(n):
     if n >= WALL_INTRO:
         if n == WALL_INTRO:
             walls = walls_for("shelf", w, h)
-        elif rng.random() < 0.6 or n % 10 == 7:
+        elif rng.random() < 0.8 or n % 10 == 7:
             walls = walls_for(rng.choice(WALL_KINDS), w, h)
         if w * h <= 36 and len(walls) > 4:  # small boards stay open
             walls = walls_for("corners", w, h)
