@@ -1,0 +1,68 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+// A throwaway store on the real file system (not tmpfs-only), so durable writes pay for fsync.
+struct TempStore {
+  std::string root;
+  TempStore() {
+    const char* where = getenv("ORBLINK_BENCH_DIR");
+    std::string tmpl = std::string(where ? where : "/tmp") + "/orblink-prefs-bench-XXXXXX";
+    if (mkdtemp(tmpl.data())) root = tmpl;
+    PlayerPrefs::Open(root);
+  }
+  ~TempStore() {
+    PlayerPrefs::UseMemory();
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+};
+}  // namespace
+
+// Each write is committed before it returns: this is the cost of one SetInt the game pays.
+static void BM_PrefsSetInt(benchmark::State& state) {
+  TempStore store;
+  int i = 0;
+  for (auto _ : state) {
+    PlayerPrefs::SetInt("Level", ++i);  // a changed value, so the write is not skipped
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond);
+
+// Reads come from the cache; the game reads some keys every frame.
+static void BM_PrefsGetInt(benchmark::State& state) {
+  TempStore store;
+  for (int k = 0; k < 200; ++k) PlayerPrefs::SetInt("key" + std::to_string(k), k);
+  const std::string key = "key123";
+  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key, -1));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefsGetInt);
+
+// Writing the value a key already holds costs only the cache comparison.
+static void BM_PrefsSetIntUnchanged(benchmark::State& state) {
+  TempStore store;
+  PlayerPrefs::SetInt("HeartCount", 5);
+  for (auto _ : state) PlayerPrefs::SetInt("HeartCount", 5);
+}
+BENCHMARK(BM_PrefsSetIntUnchanged);
+
+// Start-up cost: opening, checking and loading a store of 1000 keys.
+static void BM_PrefsOpen1000(benchmark::State& state) {
+  TempStore store;
+  for (int k = 0; k < 1000; ++k) PlayerPrefs::SetString("key" + std::to_string(k), "value of key");
+  std::string dir = store.root;
+  for (auto _ : state) {
+    PlayerPrefs::Close();
+    benchmark::DoNotOptimize(PlayerPrefs::Open(dir));
+  }
+}
+BENCHMARK(BM_PrefsOpen1000)->Unit(benchmark::kMillisecond);

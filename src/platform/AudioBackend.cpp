@@ -1,0 +1,97 @@
+#include "platform/AudioBackend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace engine {
+
+namespace {
+RecordingAudioBackend& DefaultRecorder() {
+  static RecordingAudioBackend recorder;
+  return recorder;
+}
+AudioBackend* g_backend = nullptr;
+
+// Reads a WAV header for the length; other formats (the Ogg music) count as one minute, which
+// is only used to decide when a headless one-shot stops playing.
+float WavSeconds(const std::string& file) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return 0;
+  unsigned char h[44];
+  size_t n = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  if (n < 44 || std::string(reinterpret_cast<char*>(h), 4) != "RIFF") return 60.f;
+  auto u32 = [&](int o) { return uint32_t(h[o]) | uint32_t(h[o + 1]) << 8 | uint32_t(h[o + 2]) << 16 | uint32_t(h[o + 3]) << 24; };
+  uint32_t byteRate = u32(28);
+  uint32_t dataSize = u32(40);
+  return byteRate ? float(dataSize) / float(byteRate) : 0.f;
+}
+}  // namespace
+
+void AudioBackend::Set(AudioBackend* backend) { g_backend = backend; }
+AudioBackend& AudioBackend::Get() { return g_backend ? *g_backend : DefaultRecorder(); }
+
+RecordingAudioBackend::VoiceState* RecordingAudioBackend::Find(int voice) {
+  for (auto& [id, st] : voices_)
+    if (id == voice) return &st;
+  return nullptr;
+}
+
+void RecordingAudioBackend::Play(int voice, const std::string& clipPath, float volume, bool loop) {
+  events_.push_back({Event::Type::Play, voice, clipPath, volume, loop, HapticKind::Vibrate, now_});
+  VoiceState* st = Find(voice);
+  if (!st) {
+    voices_.emplace_back(voice, VoiceState{});
+    st = &voices_.back().second;
+  }
+  st->playing = ClipExists(clipPath);
+  st->loop = loop;
+  st->endsAt = now_ + ClipLength(clipPath);
+}
+
+void RecordingAudioBackend::Stop(int voice) {
+  events_.push_back({Event::Type::Stop, voice, {}, 0, false, HapticKind::Vibrate, now_});
+  if (VoiceState* st = Find(voice)) st->playing = false;
+}
+
+void RecordingAudioBackend::SetVolume(int voice, float volume) {
+  events_.push_back({Event::Type::Volume, voice, {}, volume, false, HapticKind::Vibrate, now_});
+}
+
+bool RecordingAudioBackend::IsPlaying(int voice) {
+  VoiceState* st = Find(voice);
+  return st && st->playing;
+}
+
+float RecordingAudioBackend::ClipLength(const std::string& clipPath) {
+  std::string file = Resources::FindFile(clipPath, {".wav", ".ogg"});
+  return file.empty() ? 0.f : WavSeconds(file);
+}
+
+bool RecordingAudioBackend::ClipExists(const std::string& clipPath) {
+  return !Resources::FindFile(clipPath, {".wav", ".ogg"}).empty();
+}
+
+void RecordingAudioBackend::Haptic(HapticKind kind) {
+  events_.push_back({Event::Type::Haptic, 0, {}, 0, false, kind, now_});
+}
+
+void RecordingAudioBackend::Update(float unscaledDt) {
+  now_ += unscaledDt;
+  for (auto& [id, st] : voices_)
+    if (st.playing && !st.loop && now_ >= st.endsAt) st.playing = false;
+  // Long headless runs would otherwise grow the log without bound.
+  if (events_.size() > 20000) events_.erase(events_.begin(), events_.begin() + 10000);
+}
+
+std::vector<std::string> RecordingAudioBackend::PlayedClips() const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e.type == Event::Type::Play) out.push_back(e.clip);
+  return out;
+}
+
+}  // namespace engine
