@@ -46,6 +46,12 @@ void Transform::SetLocalScale(Vector3 s) {
 Vector3 Transform::position() const { return ComputeWorld(owner_).pos; }
 Quaternion Transform::rotation() const { return ComputeWorld(owner_).rot; }
 Vector3 Transform::lossyScale() const { return ComputeWorld(owner_).scale; }
+void Transform::GetWorld(Vector3& pos, Quaternion& rot, Vector3& scale) const {
+  WorldTRS w = ComputeWorld(owner_);
+  pos = w.pos;
+  rot = w.rot;
+  scale = w.scale;
+}
 
 void Transform::SetPosition(Vector3 p) {
   WorldTRS parent = ComputeWorld(owner_->parent());

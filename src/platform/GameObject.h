@@ -35,6 +35,8 @@ class Transform {
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const;
+  // All three world values in one walk up the hierarchy (renderers need them together).
+  void GetWorld(Vector3& pos, Quaternion& rot, Vector3& scale) const;
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;

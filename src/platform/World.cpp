@@ -1,4 +1,5 @@
 #include "platform/World.h"
+#include "platform/TweenManager.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ struct World::RoutineEntry {
 };
 
 namespace {
-constexpr double kTimeEpsilon = 1e-5;
+constexpr double kWaitEpsilon = 1e-5;
 
 Routine::Handle Innermost(Routine::Handle h) {
   while (h && h.promise().child) h = h.promise().child;
@@ -198,9 +199,9 @@ static bool Ready(const Routine::promise_type& p, uint64_t frame, const World& w
     case WaitKind::None: return true;
     case WaitKind::Frames: return frame >= p.resumeFrame;
     case WaitKind::Seconds:
-      return frame >= p.resumeFrame && Time::timeD() + kTimeEpsilon >= p.resumeAt;
+      return frame >= p.resumeFrame && Time::timeD() + kWaitEpsilon >= p.resumeAt;
     case WaitKind::SecondsRealtime:
-      return frame >= p.resumeFrame && Time::unscaledTimeD() + kTimeEpsilon >= p.resumeAt;
+      return frame >= p.resumeFrame && Time::unscaledTimeD() + kWaitEpsilon >= p.resumeAt;
     case WaitKind::Until: return frame >= p.resumeFrame && (!p.until || p.until());
     case WaitKind::Routine: return !w.RoutineRunning(p.waitRoutine);
   }
@@ -321,7 +322,7 @@ void World::RunInvokes() {
       invokes_[i].cancelled = true;
       continue;
     }
-    if (Time::timeD() + kTimeEpsilon < invokes_[i].at) continue;
+    if (Time::timeD() + kWaitEpsilon < invokes_[i].at) continue;
     auto fn = std::move(invokes_[i].fn);
     invokes_[i].cancelled = true;
     if (fn) fn();  // may add invokes: the vector can grow, so index again afterwards
@@ -392,9 +393,11 @@ void World::Step(float unscaledDt) {
   Time::Advance(unscaledDt);
   DeliverMessages();
   RunStarts();
+  for (auto& fn : preUpdateSystems) fn();
   RunUpdates(false);
   RunRoutines();
   RunInvokes();
+  Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
   if (onTweenStep) onTweenStep(Time::deltaTime(), Time::unscaledDeltaTime());
   RunUpdates(true);
   AudioBackend::Get().Update(Time::unscaledDeltaTime());
@@ -405,7 +408,7 @@ void World::EndOfFrame() {
   for (auto& fn : onEndOfFrame) fn();
   double now = Time::timeD();
   for (auto& d : delayedDestroys_) {
-    if (d.target && now + kTimeEpsilon >= d.at) {
+    if (d.target && now + kWaitEpsilon >= d.at) {
       RequestDestroy(d.target.get(), 0);
       d.target = nullptr;
     }
@@ -555,6 +558,8 @@ void World::ApplicationQuit() {
 }
 
 void World::Reset() {
+  // Tweens go first: their kill callbacks may still touch the objects they animate.
+  Tweens().KillAll();
   auto roots = roots_;
   for (GameObject* g : roots) DestroyObjectTree(g);
   for (auto& e : routines_)

@@ -3,7 +3,8 @@
 //
 // One frame, World::Step(dt):
 //   1. time advances; queued between-frame messages are delivered
-//   2. Start for every component waiting for it (in the order they were queued)
+//   2. Start for every component waiting for it (in the order they were queued); then the
+//      pre-update systems (UI event dispatch), so widgets see this frame's pointer first
 //   3. Update for every enabled component on an active object (objects created during this
 //      pass are first updated next frame)
 //   4. routines resume whose wait is over; then delayed calls (Invoke) that are due
@@ -88,8 +89,10 @@ class World {
   void Activate(GameObject* g);
   void Deactivate(GameObject* g);
 
-  // Hooks a subsystem can hang on the frame (the tween engine, audio).
+  // Hooks a subsystem can hang on the frame. Tweens of engine::Tweens() advance in step 5
+  // before onTweenStep. preUpdateSystems are registered once per process and survive Reset.
   std::function<void(float scaledDt, float unscaledDt)> onTweenStep;
+  std::vector<std::function<void()>> preUpdateSystems;
   std::vector<std::function<void()>> onEndOfFrame;
 
  private:
