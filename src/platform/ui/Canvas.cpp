@@ -1,0 +1,205 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/RenderHooks.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace engine {
+
+namespace {
+std::vector<Ref<Canvas>>& CanvasList() {
+  static std::vector<Ref<Canvas>> list;
+  return list;
+}
+
+// One walk serves drawing and hit testing, so what the player sees and what takes a press
+// can never disagree.
+struct Walker {
+  DrawList* out = nullptr;                  // drawing when set
+  Vector2 point;                            // hit testing otherwise
+  std::vector<Graphic*>* hits = nullptr;
+  float scale = 1;
+
+  void Walk(const GameObject* g, const ui::Layout& parent, float alpha, bool blocks,
+            const Rect* clip) {
+    if (!g->activeInHierarchy()) return;
+    ui::Layout lay = ui::LayoutChild(parent, g);
+    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
+      alpha *= cg->alpha;
+      blocks = blocks && cg->blocksRaycasts;
+    }
+    Rect sr{lay.rect.x * scale, lay.rect.y * scale, lay.rect.w * scale, lay.rect.h * scale};
+    for (const auto& c : g->components()) {
+      auto* gr = dynamic_cast<const Graphic*>(c.get());
+      if (!gr || !gr->enabled()) continue;
+      if (out) {
+        gr->Emit(*out, sr, lay.rotation, scale * lay.scale.y, alpha);
+      } else if (hits && gr->raycastTarget && blocks && sr.Contains(point) &&
+                 (!clip || clip->Contains(point))) {
+        hits->push_back(const_cast<Graphic*>(gr));
+      }
+    }
+    bool masks = false;
+    Rect inner;
+    if (auto* m = g->GetComponent<Mask>(); m && m->enabled()) {
+      masks = true;
+      inner = sr;
+      if (clip) {
+        float x0 = std::max(sr.x, clip->x), y0 = std::max(sr.y, clip->y);
+        float x1 = std::min(sr.x + sr.w, clip->x + clip->w), y1 = std::min(sr.y + sr.h, clip->y + clip->h);
+        inner = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+      }
+      if (out) out->PushClip(sr);
+    }
+    for (const GameObject* ch : g->children()) Walk(ch, lay, alpha, blocks, masks ? &inner : clip);
+    if (masks && out) out->PopClip();
+  }
+};
+
+void EmitCanvases(DrawList& out, bool behind) {
+  for (Canvas* c : Canvas::ActiveCanvases()) {
+    if (c->behindWorld != behind) continue;
+    Walker w;
+    w.out = &out;
+    w.scale = c->ScaleFactor();
+    w.Walk(c->gameObject(), ui::Root(), 1.f, true, nullptr);
+  }
+}
+
+struct PressState {
+  Ref<Button> button;
+  Ref<ScrollRect> scroll;
+  Ref<GameObject> object;
+  Vector2 pressPos, lastPos;
+  bool dragging = false;
+};
+PressState& Press() {
+  static PressState p;
+  return p;
+}
+constexpr float kDragThreshold = 24;  // canvas units before a press becomes a drag
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+  return std::min(Screen::width() / kReferenceWidth, Screen::height() / kReferenceHeight);
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 s) const { float k = ScaleFactor(); return {s.x / k, s.y / k}; }
+Vector2 Canvas::CanvasToScreen(Vector2 c) const { float k = ScaleFactor(); return {c.x * k, c.y * k}; }
+
+void Canvas::OnEnable() {
+  EventSystem::Install();
+  CanvasList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+  auto& list = CanvasList();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const Ref<Canvas>& r) { return !r || r.get() == this; }),
+             list.end());
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+  std::vector<Canvas*> out;
+  for (auto& r : CanvasList())
+    if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->behindWorld != b->behindWorld) return a->behindWorld;
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<Graphic*>& results) const {
+  Canvas* c = gameObject()->GetComponent<Canvas>();
+  if (!c || !c->isActiveAndEnabled()) return;
+  std::vector<Graphic*> hits;
+  Walker w;
+  w.point = screenPoint;
+  w.hits = &hits;
+  w.scale = c->ScaleFactor();
+  w.Walk(gameObject(), ui::Root(), 1.f, true, nullptr);
+  results.insert(results.end(), hits.rbegin(), hits.rend());  // last drawn is on top
+}
+
+Graphic* EventSystem::RaycastTop(Vector2 screenPoint) {
+  auto canvases = Canvas::ActiveCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
+    auto* rc = c->gameObject()->GetComponent<GraphicRaycaster>();
+    if (!rc) continue;
+    std::vector<Graphic*> hits;
+    rc->Raycast(screenPoint, hits);
+    if (!hits.empty()) return hits.front();
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI() { return RaycastTop(Input::mousePosition()) != nullptr; }
+
+GameObject* EventSystem::pressedObject() { return Press().object.get(); }
+
+void EventSystem::Install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  RenderHooks::emitUI() = EmitCanvases;
+  World::Get().preUpdateSystems.push_back(&EventSystem::Step);
+}
+
+void EventSystem::Step() {
+  PressState& p = Press();
+  Vector2 pos = Input::mousePosition();
+  float scale = std::min(Screen::width() / Canvas::kReferenceWidth,
+                         Screen::height() / Canvas::kReferenceHeight);
+  if (Input::GetMouseButtonDown(0)) {
+    p = {};
+    p.pressPos = p.lastPos = pos;
+    if (Graphic* top = RaycastTop(pos)) {
+      GameObject* g = top->gameObject();
+      p.object = g;
+      for (GameObject* a = g; a; a = a->parent()) {
+        if (!p.button)
+          if (auto* b = a->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable)
+            p.button = b;
+        if (!p.scroll)
+          if (auto* s = a->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) p.scroll = s;
+      }
+      if (p.button) p.button->OnPointerDown();
+    }
+  }
+  if (Input::GetMouseButton(0) && p.object) {
+    if (p.scroll) {
+      Vector2 fromPress = (pos - p.pressPos) * (1.f / scale);
+      if (!p.dragging && fromPress.Length() > kDragThreshold) {
+        p.dragging = true;
+        if (p.button) {
+          p.button->OnPointerUp(false);
+          p.button = nullptr;
+        }
+        p.scroll->BeginDrag();
+      }
+      if (p.dragging) p.scroll->Drag((pos - p.lastPos) * (1.f / scale));
+    }
+    p.lastPos = pos;
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    if (Button* b = p.button.get()) {
+      bool over = false;
+      if (Graphic* top = RaycastTop(pos))
+        for (GameObject* a = top->gameObject(); a; a = a->parent())
+          if (a == b->gameObject()) over = true;
+      b->OnPointerUp(over && b->interactable && b->isActiveAndEnabled());
+    }
+    if (p.dragging && p.scroll) p.scroll->EndDrag();
+    p = {};
+  }
+}
+
+}  // namespace engine
