@@ -309,8 +309,11 @@ bool TweenManager::Place(TweenCore& c, int64_t loop, double progress, bool done)
       break;
     case TweenCore::Kind::Sequence: {
       const double len = c.seq->duration;
-      double pos = p >= 1.0 ? len : p <= 0.0 ? 0.0
-                 : len * std::clamp(static_cast<double>(ApplyEase(c.ease, static_cast<float>(p))), 0.0, 1.0);
+      // Linear (the sequence default) stays in double: a float round trip of the playhead
+      // lands steps a hair past their start and drifts past kTimeEpsilon on long timelines.
+      double eased = p;
+      if (c.ease != Ease::Linear) eased = ApplyEase(c.ease, static_cast<float>(p));
+      const double pos = p >= 1.0 ? len : p <= 0.0 ? 0.0 : len * std::clamp(eased, 0.0, 1.0);
       SeqPlace(c, loop, pos);
       break;
     }
@@ -446,26 +449,32 @@ bool TweenManager::AddToSequence(TweenCore& s, TweenCore& child, double at, cons
 // ---- completing and killing -------------------------------------------------------------
 
 void TweenManager::CompleteCore(TweenCore& c) {
-  if (c.dead) return;
+  if (c.dead || c.completing) return;
   if (!Alive(c)) {
     DieQuietly(c);
     return;
   }
-  if (!c.started) {
-    Start(c);
-    if (c.dead) return;
+  // Jumping to the end fires OnUpdate and OnComplete, which may ask to complete this very
+  // tween again; that request is already being served.
+  c.completing = true;
+  if (!c.started) Start(c);
+  if (!c.dead) {
+    if (c.loops < 0) {
+      // Endless: finish the loop it is in.
+      Place(c, c.loop, 1.0, true);
+    } else {
+      c.time = c.delay + c.LoopLength() * c.loops;
+      Goto(c, c.time);
+    }
   }
-  if (c.loops < 0) {
-    // Endless: finish the loop it is in.
-    Place(c, c.loop, 1.0, true);
-  } else {
-    c.time = c.delay + c.LoopLength() * c.loops;
-    Goto(c, c.time);
-  }
+  c.completing = false;
 }
 
 void TweenManager::KillCore(TweenCore& c, bool complete) {
   if (c.dead) return;
+  // Asked to complete from a callback of the completion in progress: the outer call finishes
+  // (and kills) it; dying here would skip the OnComplete that call is about to fire.
+  if (complete && c.completing) return;
   if (complete) {
     CompleteCore(c);
     if (c.dead) return;

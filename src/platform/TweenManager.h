@@ -82,6 +82,7 @@ struct TweenCore {
   int64_t loop = 0;         // loop the last step landed in
   bool started = false;
   bool completed = false;
+  bool completing = false;  // inside CompleteCore: a callback asking again must not recurse
   bool dead = false;
   TweenCore* parent = nullptr;  // set when nested in a sequence
 
