@@ -1,0 +1,37 @@
+// The main scene for now: the title, the stored level and a button into the game. The level
+// map, wallet and shops arrive with their own work; this keeps the loop between the scenes
+// playable meanwhile.
+#include "platform/Camera.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuild.h"
+
+namespace scenes {
+
+using namespace engine;
+
+void BuildMainScene() {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->transform().SetPosition({0, 0, -10});
+  auto* c = cam->AddComponent<Camera>();
+  c->isMain = true;
+
+  GameObject* bg = MakeCanvas("MainBG", -10, true);
+  AddImage(MakeFill(bg, "BG"), "Sprites/Background/main", {1, 1, 1, 1}, false);
+
+  GameObject* ui = MakeCanvas("MainUI", 0);
+  Text* title = AddText(MakeRect(ui, "Title", {0.5f, 0.75f}, {0, 0}, {1000, 240}), "Orblink", 170);
+  title->outline = true;
+  title->outlineColor = {0.1f, 0.05f, 0.3f, 0.8f};
+  title->outlineWidth = 8;
+
+  int level = PlayerPrefs::GetInt("Level", 1);
+  AddText(MakeRect(ui, "LevelText", {0.5f, 0.5f}, {0, 120}, {900, 120}),
+          "Level " + std::to_string(level < 1 ? 1 : level), 80);
+  Button* play = MakeButton(ui, "PlayButton", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -80},
+                            {520, 170}, "Play", 72);
+  play->onClick.AddListener([] { World::Get().LoadScene(1); });
+}
+
+}  // namespace scenes

@@ -1,0 +1,68 @@
+#include "scenes/UiBuild.h"
+
+namespace scenes {
+
+using namespace engine;
+
+GameObject* MakeCanvas(const std::string& name, int sortingOrder, bool behindWorld) {
+  GameObject* g = GameObject::Create(name);
+  auto* c = g->AddComponent<Canvas>();
+  c->sortingOrder = sortingOrder;
+  c->behindWorld = behindWorld;
+  g->AddComponent<GraphicRaycaster>();
+  g->AddComponent<RectTransform>()->Stretch();
+  return g;
+}
+
+GameObject* MakeRect(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                     Vector2 size) {
+  GameObject* g = GameObject::Create(name, parent);
+  auto* rt = g->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return g;
+}
+
+GameObject* MakeFill(GameObject* parent, const std::string& name, float inset) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->AddComponent<RectTransform>()->Stretch(inset);
+  return g;
+}
+
+Image* AddImage(GameObject* g, const std::string& spritePath, Color color, bool raycast) {
+  auto* img = g->AddComponent<Image>();
+  if (!spritePath.empty()) img->sprite = Resources::LoadSprite(spritePath);
+  img->color = color;
+  img->raycastTarget = raycast;
+  return img;
+}
+
+Text* AddText(GameObject* g, const std::string& text, float fontSize, Color color, TextAlign align) {
+  auto* t = g->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = align;
+  return t;
+}
+
+Text* MakeLabel(GameObject* parent, const std::string& text, float fontSize, const std::string& name,
+                Color color) {
+  GameObject* g = MakeFill(parent, name);
+  Text* t = AddText(g, text, fontSize, color);
+  t->outline = true;
+  t->outlineColor = {0, 0, 0, 0.55f};
+  return t;
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+                   Vector2 pos, Vector2 size, const std::string& label, float fontSize) {
+  GameObject* g = MakeRect(parent, name, anchor, pos, size);
+  AddImage(g, sprite);
+  auto* b = g->AddComponent<Button>();
+  if (!label.empty()) MakeLabel(g, label, fontSize);
+  return b;
+}
+
+}  // namespace scenes
