@@ -81,8 +81,9 @@ class ShakeDriver final : public TweenDriver {
   // offset is a unit direction scaled per axis by the strength, so no axis ever exceeds its
   // own strength, and the path between offsets (a lerp) stays inside that box too.
   void BuildPath(TweenManager& mgr) {
-    const double swings = std::max(0, vibrato_) * duration_;
-    const int n = static_cast<int>(std::clamp(std::lround(swings), 2l, 100000l));
+    // Clamped before rounding: lround of a huge product (vibrato near INT_MAX) is undefined.
+    const double swings = std::clamp(std::max(0, vibrato_) * duration_, 2.0, 100000.0);
+    const int n = static_cast<int>(std::lround(swings));
     const float spread = std::clamp(std::isfinite(randomness_) ? randomness_ : 0.f, 0.f, 180.f) * kDeg2Rad;
     const bool planar = strength_.z == 0.f;
     points_.assign(static_cast<size_t>(n), Vector3{});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestUtil.h"
+#include "platform/Time.h"
 #include "platform/TweenManager.h"
 
 using namespace engine;
@@ -534,6 +536,27 @@ TEST_F(TweenTest, CaptureWhoseDestructorStartsATween) {
   EXPECT_EQ(mgr.ActiveCount(), 1);
   Run(.25);
   EXPECT_NEAR(b, .5f, 1e-6f);
+}
+
+// The process-wide manager rides on the world's frame: game seconds, or real ones on request.
+class TweenWorldTest : public enginetest::WorldTest {};
+
+TEST_F(TweenWorldTest, WorldStepAdvancesTheSharedManager) {
+  float scaled = 0, unscaled = 0;
+  int kills = 0;
+  Tweens().To([&] { return scaled; }, [&](float x) { scaled = x; }, 1.f, 1.f)
+      .SetEase(Ease::Linear)
+      .OnKill([&] { ++kills; });
+  Tweens().To([&] { return unscaled; }, [&](float x) { unscaled = x; }, 1.f, 1.f)
+      .SetEase(Ease::Linear)
+      .SetUpdate(true);
+  Time::SetTimeScale(.5f);
+  Step(30);
+  EXPECT_NEAR(scaled, .25f, 1e-4f);
+  EXPECT_NEAR(unscaled, .5f, 1e-4f);
+  World::Get().Reset();  // a torn-down world takes its tweens with it
+  EXPECT_EQ(kills, 1);
+  EXPECT_EQ(Tweens().ActiveCount(), 0);
 }
 
 // ---- shakes -------------------------------------------------------------------------------
