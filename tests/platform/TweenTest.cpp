@@ -246,6 +246,66 @@ TEST_F(TweenTest, SequencePrependIntervalAndRestartLoops) {
   EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, EndlessPulseSequence) {
+  // Grow to 1.2x then settle back, without end: every loop replays from the rest value.
+  float scale = 2.f;
+  int beats = 0;
+  Sequence pulse = mgr.CreateSequence()
+                       .Append(Lin(scale, 2.4f, .5f))
+                       .Append(Lin(scale, 2.f, .25f))
+                       .AppendCallback([&] { ++beats; })
+                       .SetLoops(-1);
+  struct Row { double t; float scale; int beats; };
+  const Row rows[] = {{.25, 2.2f, 0}, {.5, 2.4f, 0}, {.625, 2.2f, 0}, {.75, 2.f, 1},
+                      {1, 2.2f, 1},   {1.5, 2.f, 2}, {75.5, 2.4f, 100}};
+  double now = 0;
+  for (const Row& r : rows) {
+    Run(r.t - now);
+    now = r.t;
+    SCOPED_TRACE("t=" + std::to_string(r.t));
+    EXPECT_NEAR(scale, r.scale, 1e-4f);
+    EXPECT_EQ(beats, r.beats);
+  }
+  EXPECT_TRUE(pulse.IsPlaying());
+}
+
+TEST_F(TweenTest, YoyoSequenceRunsBackAndFiresCallbacksEachWay) {
+  float a = 0;
+  int calls = 0;
+  Sequence s = mgr.CreateSequence()
+                   .Append(Lin(a, 1.f, 1.f))
+                   .InsertCallback(.5f, [&] { ++calls; })
+                   .SetLoops(2, LoopType::Yoyo);
+  struct Row { double t; float a; int calls; bool active; };
+  const Row rows[] = {{.25, .25f, 0, true}, {.5, .5f, 1, true},  {1, 1, 1, true},
+                      {1.25, .75f, 1, true}, {1.5, .5f, 2, true}, {2, 0, 2, false}};
+  double now = 0;
+  for (const Row& r : rows) {
+    Run(r.t - now);
+    now = r.t;
+    SCOPED_TRACE("t=" + std::to_string(r.t));
+    EXPECT_NEAR(a, r.a, 1e-5f);
+    EXPECT_EQ(calls, r.calls);
+    EXPECT_EQ(s.IsActive(), r.active);
+  }
+}
+
+TEST_F(TweenTest, NestedSequencePlaysOnItsParentsTimeline) {
+  float a = 0, b = 0;
+  Sequence inner = mgr.CreateSequence().Append(Lin(b, 1.f, .5f)).SetLoops(2);
+  Sequence outer = mgr.CreateSequence().Append(Lin(a, 1.f, .5f)).Append(inner);
+  EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
+  Run(.75);
+  EXPECT_EQ(a, 1.f);
+  EXPECT_NEAR(b, .5f, 1e-5f);
+  Run(.5);  // 1.25: the inner sequence's second loop
+  EXPECT_NEAR(b, .5f, 1e-5f);
+  Run(.25);
+  EXPECT_EQ(b, 1.f);
+  EXPECT_FALSE(outer.IsActive());
+  EXPECT_FALSE(inner.IsActive());
+}
+
 // ---- callbacks, kill, pause ---------------------------------------------------------------
 
 TEST_F(TweenTest, CompleteAndKillCallbacks) {
