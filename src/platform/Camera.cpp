@@ -39,6 +39,10 @@ float Camera::PixelsPerUnit() const {
   return float(Screen::height()) / (2.f * std::max(orthographicSize, 1e-4f));
 }
 
+View Camera::MakeView() const {
+  return {transform().position(), PixelsPerUnit(), Screen::width() * 0.5f, Screen::height() * 0.5f};
+}
+
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   Vector3 cam = transform().position();
   float ppu = PixelsPerUnit();

@@ -13,6 +13,15 @@ struct Ray {
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// The camera's projection frozen for one frame's drawing, so renderers project points without
+// walking the camera's hierarchy for every corner.
+struct View {
+  Vector3 camPos;
+  float ppu = 1, halfW = 0, halfH = 0;
+  Vector2 Project(Vector3 w) const { return {(w.x - camPos.x) * ppu + halfW, (w.y - camPos.y) * ppu + halfH}; }
+  float PixelsPerUnit() const { return ppu; }
+};
+
 class Camera : public Component {
  public:
   float orthographicSize = 5;  // half the view height in world units
@@ -29,6 +38,7 @@ class Camera : public Component {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Ray ScreenPointToRay(Vector2 screen) const;
   float PixelsPerUnit() const;
+  View MakeView() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -20,36 +20,33 @@ float FxRandom(float a, float b) {
 
 // Projects a local-frame quad of `size` through the object's world transform onto the screen.
 // A rotation about x or y foreshortens the quad, as a flat card turning in 3D would.
-void EmitQuad(DrawList& out, const Transform& t, const Camera& cam, Vector2 size, TextureId tex,
+void EmitQuad(DrawList& out, const Pose& pose, const View& cam, Vector2 size, TextureId tex,
               Color color, Vector2 uv0, Vector2 uv1, float fillX = 1) {
   if (color.a <= 0.f || size.x == 0 || size.y == 0) return;
-  Vector3 pos, scale;
-  Quaternion rot;
-  t.GetWorld(pos, rot, scale);
+  const Vector3& pos = pose.pos;
+  const Quaternion& rot = pose.rot;
+  const Vector3& scale = pose.scale;
   float hx = size.x * .5f, hy = size.y * .5f;
   float left = -hx, right = -hx + size.x * Clamp01(fillX);
   Vector3 local[4] = {{left, -hy, 0}, {right, -hy, 0}, {right, hy, 0}, {left, hy, 0}};
   Vector2 corners[4];
   for (int i = 0; i < 4; ++i) {
     Vector3 w = pos + rot.Rotate(Vector3::Scale(scale, local[i]));
-    Vector3 s = cam.WorldToScreenPoint(w);
-    corners[i] = {s.x, s.y};
+    corners[i] = cam.Project(w);
   }
   if (fillX < 1) uv1.x = uv0.x + (uv1.x - uv0.x) * Clamp01(fillX);
   out.AddQuadCorners(tex, corners, color, uv0, uv1);
 }
 }  // namespace
 
-float Renderer::SortDepth() const { return transform().position().z; }
-
 Material& MeshRenderer::material() {
   if (material_.use_count() > 1) material_ = std::make_shared<Material>(*material_);
   return *material_;
 }
 
-void MeshRenderer::Emit(DrawList& out, const Camera& cam) const {
+void MeshRenderer::Emit(DrawList& out, const View& cam, const Pose& pose) const {
   const Material& m = *material_;
-  EmitQuad(out, transform(), cam, size, m.texture ? m.texture.texture : kNoTexture, m.color,
+  EmitQuad(out, pose, cam, size, m.texture ? m.texture.texture : kNoTexture, m.color,
            {0, 0}, {1, 1});
 }
 
@@ -58,10 +55,10 @@ Vector2 SpriteRenderer::WorldSize() const {
   return {sprite.width / 100.f, sprite.height / 100.f};
 }
 
-void SpriteRenderer::Emit(DrawList& out, const Camera& cam) const {
+void SpriteRenderer::Emit(DrawList& out, const View& cam, const Pose& pose) const {
   if (!sprite) return;
   Vector2 uv0{flipX ? 1.f : 0.f, flipY ? 1.f : 0.f}, uv1{flipX ? 0.f : 1.f, flipY ? 0.f : 1.f};
-  EmitQuad(out, transform(), cam, WorldSize(), sprite.texture, color, uv0, uv1, fillX);
+  EmitQuad(out, pose, cam, WorldSize(), sprite.texture, color, uv0, uv1, fillX);
 }
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
@@ -70,7 +67,7 @@ void LineRenderer::SetPosition(int index, Vector3 p) {
   positions[size_t(index)] = p;
 }
 
-void LineRenderer::Emit(DrawList& out, const Camera& cam) const {
+void LineRenderer::Emit(DrawList& out, const View& cam, const Pose& pose) const {
   size_t n = positions.size();
   if (n < 2) return;
   float ppu = cam.PixelsPerUnit();
@@ -78,14 +75,13 @@ void LineRenderer::Emit(DrawList& out, const Camera& cam) const {
   for (size_t i = 0; i + 1 < n; ++i) {
     Vector3 a = positions[i], b = positions[i + 1];
     if (!useWorldSpace) {
-      a = transform().TransformPoint(a);
-      b = transform().TransformPoint(b);
+      a = pose.pos + pose.rot.Rotate(Vector3::Scale(pose.scale, a));
+      b = pose.pos + pose.rot.Rotate(Vector3::Scale(pose.scale, b));
     }
     float f = n > 2 ? float(i) / float(n - 2) : 0.f;
     float width = (startWidth + (endWidth - startWidth) * f) * ppu;
     Color c = Color::Lerp(startColor, endColor, f);
-    Vector3 sa = cam.WorldToScreenPoint(a), sb = cam.WorldToScreenPoint(b);
-    out.AddLine({sa.x, sa.y}, {sb.x, sb.y}, width, c, tex);
+    out.AddLine(cam.Project(a), cam.Project(b), width, c, tex);
   }
 }
 
@@ -147,16 +143,15 @@ void ParticleSystem::Update() {
   }
 }
 
-void ParticleSystem::Emit(DrawList& out, const Camera& cam) const {
+void ParticleSystem::Emit(DrawList& out, const View& cam, const Pose&) const {
   float ppu = cam.PixelsPerUnit();
   TextureId tex = sprite ? sprite.texture : kNoTexture;
   for (const auto& p : particles_) {
     float k = 1.f - p.age / p.life;
     Color c = p.color;
     c.a *= k;
-    Vector3 s = cam.WorldToScreenPoint(p.pos);
     float px = p.size * ppu * (0.4f + 0.6f * k);
-    out.AddQuad(tex, {s.x, s.y}, {px, px}, 0, c);
+    out.AddQuad(tex, cam.Project(p.pos), {px, px}, 0, c);
   }
 }
 

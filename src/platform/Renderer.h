@@ -13,15 +13,21 @@
 
 namespace engine {
 
+// An object's world placement, worked out once per frame by the scene renderer on its way down
+// the hierarchy rather than by each renderer walking up it.
+struct Pose {
+  Vector3 pos;
+  Quaternion rot;
+  Vector3 scale{1, 1, 1};
+};
+
 class Renderer : public Component {
  public:
   // Lower orders draw first; within one order, farther objects (larger world z) first, then
   // hierarchy order.
   int sortingOrder = 0;
   // Adds this renderer's primitives to the list.
-  virtual void Emit(DrawList& out, const Camera& cam) const = 0;
-  // Screen-space centre and the depth used for sorting.
-  float SortDepth() const;
+  virtual void Emit(DrawList& out, const View& cam, const Pose& pose) const = 0;
 };
 
 // What a mesh looks like. Balls are meshes in the game's terms; ours are drawn as a textured
@@ -39,7 +45,7 @@ class MeshRenderer : public Renderer {
   Material& material();
   const Material& sharedMaterial() const { return *material_; }
   void SetSharedMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
-  void Emit(DrawList& out, const Camera& cam) const override;
+  void Emit(DrawList& out, const View& cam, const Pose& pose) const override;
 
  private:
   std::shared_ptr<Material> material_ = std::make_shared<Material>();
@@ -55,7 +61,7 @@ class SpriteRenderer : public Renderer {
   // Fraction of the sprite shown from the left (progress bars drawn in the world).
   float fillX = 1;
   Vector2 WorldSize() const;
-  void Emit(DrawList& out, const Camera& cam) const override;
+  void Emit(DrawList& out, const View& cam, const Pose& pose) const override;
 };
 
 class LineRenderer : public Renderer {
@@ -69,7 +75,7 @@ class LineRenderer : public Renderer {
   void SetPosition(int index, Vector3 p);
   int positionCount() const { return int(positions.size()); }
   void SetPositionCount(int n) { positions.resize(size_t(std::max(n, 0))); }
-  void Emit(DrawList& out, const Camera& cam) const override;
+  void Emit(DrawList& out, const View& cam, const Pose& pose) const override;
 };
 
 // A small particle emitter: particles start at the object's position, fly in a random
@@ -101,7 +107,7 @@ class ParticleSystem : public Renderer {
 
   void OnEnable() override;
   void Update() override;
-  void Emit(DrawList& out, const Camera& cam) const override;
+  void Emit(DrawList& out, const View& cam, const Pose& pose) const override;
 
  private:
   struct Particle { Vector3 pos, vel; float age = 0, life = 1, size = 0.2f; Color color; };

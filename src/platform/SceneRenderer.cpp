@@ -16,17 +16,22 @@ namespace {
 struct Item {
   const Renderer* r;
   int order;
-  float depth;
   uint32_t seq;
+  Pose pose;
 };
 
-void Collect(const GameObject* g, std::vector<Item>& out) {
+void Collect(const GameObject* g, const Pose& parent, std::vector<Item>& out) {
   if (!g->activeInHierarchy()) return;
+  const Transform& t = g->transform();
+  Pose pose;
+  pose.pos = parent.pos + parent.rot.Rotate(Vector3::Scale(parent.scale, t.localPosition()));
+  pose.rot = parent.rot * t.localRotation();
+  pose.scale = Vector3::Scale(parent.scale, t.localScale());
   for (const auto& c : g->components()) {
     auto* r = dynamic_cast<const Renderer*>(c.get());
-    if (r && r->enabled()) out.push_back({r, r->sortingOrder, r->SortDepth(), uint32_t(out.size())});
+    if (r && r->enabled()) out.push_back({r, r->sortingOrder, uint32_t(out.size()), pose});
   }
-  for (const GameObject* ch : g->children()) Collect(ch, out);
+  for (const GameObject* ch : g->children()) Collect(ch, pose, out);
 }
 }  // namespace
 
@@ -41,13 +46,14 @@ void BuildDrawList(DrawList& out) {
   if (cam) {
     static thread_local std::vector<Item> items;
     items.clear();
-    for (const GameObject* root : World::Get().roots()) Collect(root, items);
+    for (const GameObject* root : World::Get().roots()) Collect(root, Pose{}, items);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.order != b.order) return a.order < b.order;
-      if (a.depth != b.depth) return a.depth > b.depth;
+      if (a.pose.pos.z != b.pose.pos.z) return a.pose.pos.z > b.pose.pos.z;
       return a.seq < b.seq;
     });
-    for (const Item& it : items) it.r->Emit(out, *cam);
+    View view = cam->MakeView();
+    for (const Item& it : items) it.r->Emit(out, view, it.pose);
   }
   if (ui) ui(out, false);
 }

@@ -1,0 +1,169 @@
+// Ray casts, camera mapping, the draw order of the world and the UI's hit test and clicks.
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Renderer.h"
+#include "platform/RenderHooks.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
+#include "scenes/UiBuild.h"
+#include "EngineTestUtil.h"
+
+using namespace engine;
+using enginetest::WorldTest;
+
+namespace {
+Camera* MakeCamera(float size = 5) {
+  GameObject* g = GameObject::Create("Main Camera");
+  g->transform().SetPosition({0, 0, -10});
+  auto* c = g->AddComponent<Camera>();
+  c->orthographicSize = size;
+  return c;
+}
+GameObject* Ball(const std::string& name, Vector3 pos, int layer, float radius = 0.3f) {
+  GameObject* g = GameObject::Create(name);
+  g->transform().SetPosition(pos);
+  g->layer = layer;
+  g->AddComponent<SphereCollider>()->radius = radius;
+  return g;
+}
+void Frame() {
+  World::Get().Step(1.f / 60.f);
+  Input::EndFrame();
+}
+}  // namespace
+
+TEST_F(WorldTest, CameraMapsScreenAndWorldBothWays) {
+  Screen::SetSize(1080, 1920);
+  Camera* cam = MakeCamera(5);  // 10 units tall: 192 px per unit
+  Vector3 s = cam->WorldToScreenPoint({1, -2, 0});
+  EXPECT_FLOAT_EQ(s.x, 540 + 192);
+  EXPECT_FLOAT_EQ(s.y, 960 - 384);
+  Vector3 w = cam->ScreenToWorldPoint({s.x, s.y, 10});
+  EXPECT_NEAR(w.x, 1, 1e-5);
+  EXPECT_NEAR(w.y, -2, 1e-5);
+  EXPECT_EQ(Camera::main(), cam);
+}
+
+TEST_F(WorldTest, RaycastTakesTheNearestHitOnAllowedLayersWithinReach) {
+  Screen::SetSize(1080, 1920);
+  Camera* cam = MakeCamera();
+  Ball("far", {0, 0, 2}, 8);
+  Ball("near", {0, 0, 1}, 8);
+  Ball("other layer, nearest", {0, 0, 0}, 5);
+  Ball("inactive", {0, 0, -1}, 8)->SetActive(false);
+  Step();
+  Ray ray = cam->ScreenPointToRay({540, 960});
+  RaycastHit hit;
+  struct Case { int mask; float maxDistance; const char* expect; };
+  for (Case c : {Case{1 << 8, 1000, "near"}, Case{Physics::kAllLayers, 1000, "other layer, nearest"},
+                 Case{1 << 8, 5, nullptr}, Case{1 << 3, 1000, nullptr}}) {
+    bool found = Physics::Raycast(ray, hit, c.maxDistance, c.mask);
+    if (!c.expect) {
+      EXPECT_FALSE(found) << "mask " << c.mask << " reach " << c.maxDistance;
+      continue;
+    }
+    ASSERT_TRUE(found) << c.expect;
+    EXPECT_EQ(hit.gameObject()->name(), c.expect);
+  }
+  // Off to the side by more than the radius misses; destroyed colliders are gone next frame.
+  EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay({540 + 192 * 0.35f, 960}), hit));
+  GameObject::Destroy(GameObject::Find("near"));
+  Step();
+  ASSERT_TRUE(Physics::Raycast(ray, hit, 1000, 1 << 8));
+  EXPECT_EQ(hit.gameObject()->name(), "far");
+}
+
+TEST_F(WorldTest, WorldDrawsByOrderThenFarFirst) {
+  Screen::SetSize(1080, 1920);
+  MakeCamera();
+  auto add = [](const char* tex, float z, int order) {
+    GameObject* g = GameObject::Create(tex);
+    g->transform().SetPosition({0, 0, z});
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->material().texture = Sprite{tex, TextureRegistry::Id(tex), 1, 1};
+    r->sortingOrder = order;
+  };
+  add("front", -1, 0);
+  add("back", 1, 0);
+  add("overlay", 5, 2);
+  Step();
+  DrawList dl;
+  BuildDrawList(dl);
+  std::vector<std::string> order;
+  for (auto& c : dl.commands) order.push_back(TextureRegistry::Path(c.texture));
+  EXPECT_EQ(order, (std::vector<std::string>{"back", "front", "overlay"}));
+}
+
+TEST_F(WorldTest, UiHitTestTopmostAndMaskedAndClickNeedsReleaseOverTheButton) {
+  Screen::SetSize(1080, 1920);
+  GameObject* canvas = scenes::MakeCanvas("UI", 0);
+  int clicks = 0;
+  Button* b = scenes::MakeButton(canvas, "Btn", "", {0.5f, 0.5f}, {0, 0}, {200, 100}, "Go");
+  b->onClick.AddListener([&] { ++clicks; });
+  // A clipped child outside its mask's rectangle cannot be hit.
+  GameObject* masked = scenes::MakeRect(canvas, "Masked", {0.5f, 0.8f}, {0, 0}, {100, 100});
+  masked->AddComponent<Mask>();
+  scenes::AddImage(masked, "");
+  GameObject* overflow = scenes::MakeRect(masked, "Overflow", {0.5f, 0.5f}, {300, 0}, {100, 100});
+  scenes::AddImage(overflow, "");
+  Step();
+
+  EXPECT_EQ(EventSystem::RaycastTop({540, 960})->gameObject()->name(), "Btn");
+  EXPECT_EQ(EventSystem::RaycastTop({100, 100}), nullptr);
+  EXPECT_EQ(EventSystem::RaycastTop({540 + 300, 1536}), nullptr) << "outside the mask";
+  EXPECT_EQ(EventSystem::RaycastTop({540, 1536})->gameObject()->name(), "Masked");
+
+  struct Case { Vector2 down, up; int clicks; };
+  for (Case c : {Case{{540, 960}, {560, 970}, 1}, Case{{540, 960}, {900, 300}, 0},
+                 Case{{100, 100}, {540, 960}, 0}}) {
+    clicks = 0;
+    Input::FeedPointerDown(c.down);
+    Frame();
+    Input::FeedPointerUp(c.up);
+    Frame();
+    EXPECT_EQ(clicks, c.clicks) << c.down.x << "," << c.down.y << " -> " << c.up.x << "," << c.up.y;
+  }
+  b->interactable = false;
+  clicks = 0;
+  Input::FeedPointerDown({540, 960});
+  Frame();
+  Input::FeedPointerUp({540, 960});
+  Frame();
+  EXPECT_EQ(clicks, 0) << "not interactable";
+}
+
+TEST_F(WorldTest, DraggingAScrollViewCancelsTheClickAndMovesTheContent) {
+  Screen::SetSize(1080, 1920);
+  GameObject* canvas = scenes::MakeCanvas("UI", 0);
+  GameObject* view = scenes::MakeRect(canvas, "View", {0.5f, 0.5f}, {0, 0}, {600, 600});
+  scenes::AddImage(view, "");
+  auto* sr = view->AddComponent<ScrollRect>();
+  GameObject* content = GameObject::Create("Content", view);
+  auto* crt = content->AddComponent<RectTransform>();
+  crt->anchorMin = crt->anchorMax = crt->pivot = {0, 1};
+  crt->sizeDelta = {600, 2000};
+  sr->content = crt;
+  int clicks = 0;
+  Button* b = scenes::MakeButton(content, "Item", "", {0.5f, 1}, {0, -300}, {400, 200});
+  b->onClick.AddListener([&] { ++clicks; });
+  Step();
+  Input::FeedPointerDown({540, 960});
+  Frame();
+  for (int i = 1; i <= 10; ++i) {
+    Input::FeedPointerMove({540, 960.f + 20 * i});
+    Frame();
+  }
+  Input::FeedPointerUp({540, 1160});
+  Frame();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_GT(crt->anchoredPosition.y, 150.f);
+  float afterRelease = crt->anchoredPosition.y;
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_GT(crt->anchoredPosition.y, afterRelease) << "keeps gliding";
+  EXPECT_LE(crt->anchoredPosition.y, 1400.f) << "stops at the end";
+}
