@@ -1,0 +1,66 @@
+#pragma once
+// The referee of one level: shows the targets and the move limit, counts cleared balls and
+// moves, awards stars, decides win and loss and switches the board's input on and off.
+#include <array>
+#include <map>
+#include <string>
+
+#include "board/Root.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
+#include "toolutil/Singleton.h"
+
+namespace engine { class Text; }
+
+class LevelTargetManager : public SceneSingleton<LevelTargetManager> {
+ public:
+  std::map<std::string, engine::GameObject*> BallTargetUITextDic;  // tile per target type
+  // Per target type: [0] cleared, [1] required, [2] done flag.
+  std::map<std::string, std::array<int, 3>> BallTargetNumber;
+  int BallTargeCount = 0;  // targets not yet done; 100 once won
+  engine::GameObject* StarTarget = nullptr;
+  engine::GameObject* Border = nullptr;
+  engine::Text* stepText = nullptr;
+  int step = 0;
+  engine::GameObject* Tips = nullptr;  // banner of the opening show, set in the scene
+  bool IsWinGame = false;
+  int AllstarCount = 0;
+  float baseSum = 0.028f;
+  engine::Sequence sequence1;
+  float width = 0, height = 0;
+  bool b = false;
+
+  void Awake() override;
+
+  void Init(const Root& root);
+  void UpdateTargetCount(const std::string& type);
+  // True when the type's target is met, or the level has no such target (target = 0 then).
+  // target is the cleared count so far.
+  bool CheckTargetIsComplete(const std::string& type, int& target);
+  // Stars for a chain of Count balls whose last ball was at world position Pos.
+  void AddStar(int Count, engine::Vector3 Pos);
+  void UpdateBorder(engine::Color color, int Count);
+  void UpdateStepCount();
+  void CheckIsLoss();
+  void Addstep(int i);
+  void GameStart(bool b);
+  void PauseAnim();
+
+  void CheckIsWin();
+  engine::Routine CreateStepToStar();
+  engine::Routine CreateStarAnim(engine::Vector3 Pos2, int starCount, float speed, bool IsPlayShake);
+  engine::Routine CreateVictStarAnim(engine::Vector3 position, int starCount);
+  void UpdateStarCount(engine::GameObject* star);
+  void BallTargetUI_Anim();
+  engine::Routine PlayBallTargetUI_Anim2();
+
+  // The opening show has run to its end (input was handed to the board).
+  bool OpeningShowDone() const { return openingDone_; }
+  // The end of the level has been reached: the victory or the lose panel is showing.
+  bool LevelEnded() const;
+
+ private:
+  bool openingDone_ = false;
+};
