@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
+#include "toolutil/MusicUtil.h"
 
 namespace scenes {
 
@@ -32,6 +33,9 @@ void BuildMainScene() {
   Button* play = MakeButton(ui, "PlayButton", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -80},
                             {520, 170}, "Play", 72);
   play->onClick.AddListener([] { World::Get().LoadScene(1); });
+
+  // The music starts with the main scene and carries on into the game.
+  MusicUtil::Instance()->PlayBGMusic("game_bgm");
 }
 
 }  // namespace scenes

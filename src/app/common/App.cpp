@@ -17,6 +17,7 @@
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "scenes/SceneHooks.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -141,6 +142,7 @@ bool Boot(const AppOptions& o) {
   }
   for (auto& [k, v] : o.prefs) ApplyPref(k, v);
   scenes::RegisterScenes();
+  scenes::InstallHooks();
   engine::World& w = engine::World::Get();
   if (!w.HasScene(o.scene)) {
     Log::Error("there is no scene " + std::to_string(o.scene));
