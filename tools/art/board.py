@@ -75,7 +75,7 @@ def ice(stage, size=160):
     d = block.dist(c.X, c.Y)
     inside = block.mask(c)
     depth = np.clip(-d / (size * 0.32), 0, 1)
-    alpha = 0.62 - 0.42 * smoothstep(0.0, 1.0, depth)  # denser at the edges, like real ice
+    alpha = 0.6 - 0.45 * smoothstep(0.0, 1.0, depth)  # denser at the edges, like real ice
     col = vgrad(c, m, size - m, '#e8fbff', '#86d4f5')
     c.paint(inside * alpha, col)
     c.paint(edge(np.abs(d + 2.5) - 2.5, c.ss), '#ffffff', 0.85)

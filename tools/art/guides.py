@@ -230,8 +230,8 @@ def g_6_0():
     lay = ['y b r y b', 'b g g r y', 'r y b g r', 'y b y g b']
     st.fill(lay)
     st.sprite(cross_ball_overlay(160), 2, 1, scale=0.92)
-    st.chain([(1, 1), (2, 1), (3, 2), (3, 3)])
-    x, y = st.centre(3, 3)
+    st.chain([(1, 1), (2, 1), (3, 2)])
+    x, y = st.centre(3, 2)
     tap_ring(st.c, x, y)
     hand(st.c, x + 6, y + 6)
     return st.c.image()
@@ -256,8 +256,8 @@ def g_6_1():
                 x, y = st.centre(i, j)
                 ring = np.abs(Circle(x, y, st.cs * 0.46).dist(c.X, c.Y)) - 3
                 c.paint(edge(ring, c.ss), '#ffffff', 0.95)
-    st.chain([(1, 1), (2, 1), (3, 2), (3, 3)])
-    x, y = st.centre(3, 3)
+    st.chain([(1, 1), (2, 1), (3, 2)])
+    x, y = st.centre(3, 2)
     hand(c, x + 6, y + 6)
     return c.image()
 
@@ -350,11 +350,11 @@ def g_22_0():
 
 def g_22_1():
     c = Canvas(GW, GH, ss=GSS)
-    left = Stage(3, 1, cs=88, ox=26, oy=156, c=c)
+    left = Stage(3, 1, cs=80, ox=30, oy=186, c=c)
     left.fill(['r a r'])
     left.chain([(0, 0), (1, 0), (2, 0)])
-    arrow(c, 296, 200, 346, 200, w=14)
-    right = Stage(3, 1, cs=88, ox=350, oy=156, c=c)
+    arrow(c, 294, 226, 346, 226, w=14)
+    right = Stage(3, 1, cs=80, ox=370, oy=186, c=c)
     right.fill(['r r r'])
     right.chain([(0, 0), (1, 0), (2, 0)])
     x, y = right.centre(1, 0)
