@@ -32,8 +32,14 @@ class AssetConfig : public SceneSingleton<AssetConfig> {
   engine::GameObject* LightningEffect = nullptr;
   engine::GameObject* BallTargetUI = nullptr;         // target tile template
   engine::GameObject* BallTargetUI_Parent = nullptr;  // parent of the target tiles
-  // Target icons, each registered under its own name (the last element of its path).
-  std::vector<engine::Sprite> BallTargetUISprite;
+  // Target icons of the special targets, each registered under its own name (the target
+  // type it stands for: "e_change", "e_thunder", "e_ice"). The four colour icons come from
+  // the skin; a base icon named like a colour is refused.
+  struct NamedSprite {
+    std::string name;
+    engine::Sprite sprite;
+  };
+  std::vector<NamedSprite> BallTargetUISprite;
   std::map<std::string, engine::Sprite> BallTargetUISpriteDic;  // icon by target type
   std::map<std::string, engine::Color> BallTargetUIColorDic;    // tint, the four colours only
   engine::GameObject* Fragments = nullptr;  // shatter pieces of a cleared ball
@@ -41,7 +47,11 @@ class AssetConfig : public SceneSingleton<AssetConfig> {
   engine::GameObject* Bomb = nullptr;
   engine::GameObject* Rocket = nullptr;
   engine::GameObject* LifeFast = nullptr;   // swap booster flash
-  // Ball materials of Blue, Green, Red, Yellow at 0..3, from the chosen skin.
+  // Ball materials of Blue, Green, Red, Yellow at 0..3, from the chosen skin's "_Cube". Our
+  // balls are pictures that carry their own colour, so a renderer's tint stays white; the
+  // colour here is the ball's key colour (skin's SelectBallColor), which is what the board
+  // reads it for: chain line, chain meter, cross effect and shatter pieces. The texture is
+  // the neutral shaded ball, so the material tints a mesh like a ball of that colour.
   std::vector<engine::Material> material;
   engine::GameObject* BlackBG = nullptr;    // backdrop behind each linked ball
 

@@ -3,6 +3,7 @@
 // pool and then keeps the board's shared collections for the life of the game scene. The
 // controller, the generator and the boosters read and change those collections through the
 // accessors below; they are the one board model of the level.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,11 @@ class CreateCube : public SceneSingleton<CreateCube> {
 
   void Awake() override;
   void Start() override;
+
+  // Asked on levels 8, 15 and 25: shows the booster introduction and answers true when it did
+  // (its close control then calls StartGame). Set by the booster buttons while they live;
+  // unset, the level starts at once.
+  static std::function<bool()>& BoosterIntroduction();
 
   void SetBaseInfo();
   void InitLevelTarget();

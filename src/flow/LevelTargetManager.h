@@ -33,6 +33,7 @@ class LevelTargetManager : public SceneSingleton<LevelTargetManager> {
   bool b = false;
 
   void Awake() override;
+  void OnDestroy() override;
 
   void Init(const Root& root);
   void UpdateTargetCount(const std::string& type);
@@ -60,7 +61,15 @@ class LevelTargetManager : public SceneSingleton<LevelTargetManager> {
   bool OpeningShowDone() const { return openingDone_; }
   // The end of the level has been reached: the victory or the lose panel is showing.
   bool LevelEnded() const;
+  // What GameStart was last set to, for whoever cannot reach the board controller.
+  bool GameStartValue() const { return gameStart_; }
 
  private:
+  // A flying star from the pool, its rectangle centred on a screen point.
+  engine::GameObject* TakeStar(engine::Vector3 screenPos);
+  // The anchored position of a star that sits on the counter's icon.
+  engine::Vector2 StarHome(engine::GameObject* star) const;
+
   bool openingDone_ = false;
+  bool gameStart_ = false;
 };

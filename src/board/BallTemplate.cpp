@@ -1,0 +1,37 @@
+#include "board/BallTemplate.h"
+
+#include "platform/Physics.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+
+namespace board {
+
+using namespace engine;
+
+GameObject* MakeBallTemplate(const std::string& name, const std::string& spritePath,
+                             GameObject* parent) {
+  GameObject* ball = GameObject::Create(name, parent);
+  ball->layer = kBoardLayer;
+  ball->transform().SetLocalScale({kBallRestScale, kBallRestScale, kBallRestScale});
+  auto* col = ball->AddComponent<SphereCollider>();
+  col->radius = kBallColliderRadius;
+
+  GameObject* cube = GameObject::Create("_Cube", ball);
+  auto* mesh = cube->AddComponent<MeshRenderer>();
+  mesh->size = {kBallMeshSize, kBallMeshSize};
+  mesh->material().texture = Resources::LoadSprite(spritePath);
+
+  // A soft glow behind the linked ball; drawn under it (lower order) so the ball stays crisp.
+  GameObject* effect = GameObject::Create("Effect", ball);
+  auto* glow = effect->AddComponent<SpriteRenderer>();
+  glow->sprite = Resources::LoadSprite("Sprites/Board/nova");
+  glow->size = {kBallMeshSize * 1.5f, kBallMeshSize * 1.5f};
+  glow->color = {1, 1, 1, 0.75f};
+  glow->sortingOrder = -1;
+  effect->SetActive(false);
+
+  ball->SetActive(false);
+  return ball;
+}
+
+}  // namespace board
