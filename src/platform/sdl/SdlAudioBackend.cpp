@@ -1,0 +1,265 @@
+#include "platform/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace engine {
+
+namespace {
+int ToMixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+const char* HapticName(HapticKind k) {
+  switch (k) {
+    case HapticKind::Vibrate: return "Vibrate";
+    case HapticKind::Light: return "Light";
+    case HapticKind::Medium: return "Medium";
+    case HapticKind::Heavy: return "Heavy";
+    case HapticKind::Selection: return "Selection";
+    case HapticKind::Success: return "Success";
+    case HapticKind::Warning: return "Warning";
+    case HapticKind::Failure: return "Failure";
+  }
+  return "?";
+}
+}  // namespace
+
+struct SdlAudioBackend::Impl {
+  bool open = false;
+  bool sdlAudio = false;
+  int mixInit = 0;
+  int frequency = 44100, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+
+  // Loaded once per clip path; a null entry remembers a clip that cannot be loaded.
+  std::unordered_map<std::string, Mix_Chunk*> chunks;
+  std::unordered_map<std::string, Mix_Music*> musics;
+  std::unordered_map<std::string, bool> isMusic;
+
+  struct Voice {
+    bool music = false;
+    int channel = -1;
+  };
+  std::unordered_map<int, Voice> voices;
+  std::vector<int> channelOwner;  // voice per mixer channel, -1 when free
+  int musicOwner = -1;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    if (open) {
+      Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+    }
+    for (auto& [p, c] : chunks)
+      if (c) Mix_FreeChunk(c);
+    chunks.clear();
+    for (auto& [p, m] : musics)
+      if (m) Mix_FreeMusic(m);
+    musics.clear();
+    isMusic.clear();
+    voices.clear();
+    channelOwner.clear();
+    musicOwner = -1;
+    if (open) Mix_CloseAudio();
+    open = false;
+    if (mixInit) Mix_Quit();
+    mixInit = 0;
+    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio = false;
+  }
+
+  static std::string File(const std::string& clip) {
+    return Resources::FindFile(clip, {".wav", ".ogg"});
+  }
+
+  Mix_Music* Music(const std::string& clip) {
+    if (auto it = musics.find(clip); it != musics.end()) return it->second;
+    std::string file = File(clip);
+    Mix_Music* m = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
+    if (!m && !file.empty()) Log::Warning("Audio: cannot stream " + clip + ": " + Mix_GetError());
+    musics.emplace(clip, m);
+    return m;
+  }
+
+  Mix_Chunk* Chunk(const std::string& clip) {
+    if (auto it = chunks.find(clip); it != chunks.end()) return it->second;
+    std::string file = File(clip);
+    Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    if (!c && !file.empty()) Log::Warning("Audio: cannot load " + clip + ": " + Mix_GetError());
+    chunks.emplace(clip, c);
+    return c;
+  }
+
+  bool IsMusicClip(const std::string& clip) {
+    if (auto it = isMusic.find(clip); it != isMusic.end()) return it->second;
+    bool music = false;
+    std::string file = File(clip);
+    std::filesystem::path p(clip);
+    if (p.filename() == "game_bgm") {
+      music = true;
+    } else if (!file.empty() && std::filesystem::path(file).extension() == ".ogg") {
+      // Long Ogg tracks would cost tens of megabytes decoded; short ones play as effects.
+      if (Mix_Music* m = Music(clip)) {
+        double d = Mix_MusicDuration(m);
+        music = d > kMusicSeconds || d < 0;
+      }
+    }
+    isMusic.emplace(clip, music);
+    return music;
+  }
+
+  int FreeChannel() {
+    int n = static_cast<int>(channelOwner.size());
+    for (int ch = 0; ch < n; ++ch)
+      if (!Mix_Playing(ch)) return ch;
+    // Every channel busy: double them (the mixer keeps the playing ones).
+    int want = std::max(8, n * 2);
+    int got = Mix_AllocateChannels(want);
+    channelOwner.resize(static_cast<size_t>(got), -1);
+    return got > n ? n : -1;
+  }
+
+  void StopVoice(int voice) {
+    auto it = voices.find(voice);
+    if (it == voices.end()) return;
+    Voice& v = it->second;
+    if (v.music) {
+      if (musicOwner == voice) {
+        Mix_HaltMusic();
+        musicOwner = -1;
+      }
+    } else if (v.channel >= 0 && channelOwner[static_cast<size_t>(v.channel)] == voice) {
+      Mix_HaltChannel(v.channel);
+      channelOwner[static_cast<size_t>(v.channel)] = -1;
+    }
+    voices.erase(it);
+  }
+};
+
+SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {}
+SdlAudioBackend::~SdlAudioBackend() = default;
+
+bool SdlAudioBackend::Open() {
+  Impl& m = *impl_;
+  if (m.open) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("Audio: no audio system (") + SDL_GetError() + "); sound is recorded only");
+    return false;
+  }
+  m.sdlAudio = true;
+  m.mixInit = Mix_Init(MIX_INIT_OGG);
+  if ((m.mixInit & MIX_INIT_OGG) == 0)
+    Log::Warning(std::string("Audio: no Ogg decoder: ") + Mix_GetError());
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("Audio: cannot open the audio device (") + Mix_GetError() +
+                 "); sound is recorded only");
+    m.Close();
+    return false;
+  }
+  m.open = true;
+  Mix_QuerySpec(&m.frequency, &m.format, &m.channels);
+  int got = Mix_AllocateChannels(16);
+  m.channelOwner.assign(static_cast<size_t>(std::max(got, 0)), -1);
+  Log::Info("Audio: SDL_mixer at " + std::to_string(m.frequency) + " Hz, " +
+            std::to_string(m.channels) + " channels, driver " +
+            (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+  return true;
+}
+
+void SdlAudioBackend::Close() { impl_->Close(); }
+bool SdlAudioBackend::isOpen() const { return impl_->open; }
+int SdlAudioBackend::channelCount() const { return static_cast<int>(impl_->channelOwner.size()); }
+bool SdlAudioBackend::IsMusicClip(const std::string& clipPath) { return impl_->IsMusicClip(clipPath); }
+
+void SdlAudioBackend::Play(int voice, const std::string& clipPath, float volume, bool loop) {
+  Impl& m = *impl_;
+  if (!m.open) return;
+  m.StopVoice(voice);  // a voice plays one clip at a time; playing again restarts it
+  if (m.IsMusicClip(clipPath)) {
+    Mix_Music* mus = m.Music(clipPath);
+    if (!mus) return;
+    if (m.musicOwner >= 0) m.StopVoice(m.musicOwner);  // one music stream at a time
+    Mix_VolumeMusic(ToMixVolume(volume));
+    if (Mix_PlayMusic(mus, loop ? -1 : 1) != 0) {
+      Log::Warning("Audio: cannot play " + clipPath + ": " + Mix_GetError());
+      return;
+    }
+    m.musicOwner = voice;
+    m.voices[voice] = {true, -1};
+    return;
+  }
+  Mix_Chunk* chunk = m.Chunk(clipPath);
+  if (!chunk) return;
+  int ch = m.FreeChannel();
+  if (ch < 0) {
+    Log::Warning("Audio: no free mixer channel for " + clipPath);
+    return;
+  }
+  Mix_Volume(ch, ToMixVolume(volume));
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    Log::Warning("Audio: cannot play " + clipPath + ": " + Mix_GetError());
+    return;
+  }
+  m.channelOwner[static_cast<size_t>(ch)] = voice;
+  m.voices[voice] = {false, ch};
+}
+
+void SdlAudioBackend::Stop(int voice) {
+  if (impl_->open) impl_->StopVoice(voice);
+}
+
+void SdlAudioBackend::SetVolume(int voice, float volume) {
+  Impl& m = *impl_;
+  auto it = m.voices.find(voice);
+  if (!m.open || it == m.voices.end()) return;
+  if (it->second.music) {
+    if (m.musicOwner == voice) Mix_VolumeMusic(ToMixVolume(volume));
+  } else if (it->second.channel >= 0 &&
+             m.channelOwner[static_cast<size_t>(it->second.channel)] == voice) {
+    Mix_Volume(it->second.channel, ToMixVolume(volume));
+  }
+}
+
+bool SdlAudioBackend::IsPlaying(int voice) {
+  Impl& m = *impl_;
+  auto it = m.voices.find(voice);
+  if (!m.open || it == m.voices.end()) return false;
+  if (it->second.music) return m.musicOwner == voice && Mix_PlayingMusic() != 0;
+  int ch = it->second.channel;
+  return ch >= 0 && m.channelOwner[static_cast<size_t>(ch)] == voice && Mix_Playing(ch) != 0;
+}
+
+float SdlAudioBackend::ClipLength(const std::string& clipPath) {
+  Impl& m = *impl_;
+  if (!m.open) return 0;
+  if (m.IsMusicClip(clipPath)) {
+    Mix_Music* mus = m.Music(clipPath);
+    double d = mus ? Mix_MusicDuration(mus) : 0;
+    return d > 0 ? static_cast<float>(d) : 0.f;
+  }
+  Mix_Chunk* c = m.Chunk(clipPath);
+  if (!c) return 0;
+  // Chunks are held in the device's format.
+  int bytesPerFrame = (SDL_AUDIO_BITSIZE(m.format) / 8) * m.channels;
+  double perSecond = static_cast<double>(m.frequency) * bytesPerFrame;
+  return perSecond > 0 ? static_cast<float>(c->alen / perSecond) : 0.f;
+}
+
+bool SdlAudioBackend::ClipExists(const std::string& clipPath) { return !Impl::File(clipPath).empty(); }
+
+void SdlAudioBackend::Haptic(HapticKind kind) {
+  Log::Debug(std::string("Haptic: ") + HapticName(kind) + " (no vibration motor on this device)");
+}
+
+}  // namespace engine

@@ -1,0 +1,896 @@
+#include "platform/sdl/SdlVideo.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace engine {
+
+namespace {
+Uint8 To8(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+// Blending for the offscreen surface. SDL's software blitter handles partly transparent
+// pixels one at a time; a board of translucent tiles and a dimmed backdrop spend most of a
+// frame there, so the common cases (an unscaled sprite, optionally tinted, and a filled
+// rectangle) are blended here four pixels at a time. Both use SDL's formula:
+//   rgb = src.rgb * a + dst.rgb * (1 - a),  alpha = a + dst.a * (1 - a)
+namespace blend {
+
+inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Modulation as SDL applies it: each channel times mod / 255.
+struct Mod {
+  uint32_t r = 255, g = 255, b = 255, a = 255;
+  bool identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+inline uint32_t Modulate(uint32_t p, const Mod& m) {
+  uint32_t a = Div255((p >> 24) * m.a), r = Div255(((p >> 16) & 0xFF) * m.r);
+  uint32_t g = Div255(((p >> 8) & 0xFF) * m.g), b = Div255((p & 0xFF) * m.b);
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+inline uint32_t Over(uint32_t s, uint32_t d) {
+  uint32_t a = s >> 24;
+  if (a == 255) return s;
+  if (a == 0) return d;
+  uint32_t ia = 255 - a;
+  uint32_t r = Div255(((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia);
+  uint32_t g = Div255(((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia);
+  uint32_t b = Div255((s & 0xFF) * a + (d & 0xFF) * ia);
+  uint32_t oa = a + Div255((d >> 24) * ia);
+  return oa << 24 | r << 16 | g << 8 | b;
+}
+
+#if defined(__SSE2__)
+// Eight 16-bit lanes (two pixels): x / 255, rounded.
+inline __m128i Div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+// Over for two unpacked pixels; the alpha lane of `s` is treated as 255 so the same formula
+// yields a + dst.a * (1 - a).
+inline __m128i Over2(__m128i s, __m128i d) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  __m128i s1 = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s1, a), _mm_mullo_epi16(d, ia)));
+}
+#endif
+
+void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
+  int i = 0;
+  const bool plain = mod.identity();
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b),
+                                     static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i sa = _mm_and_si128(sp, alphaMask);
+    if (plain) {
+      int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask));
+      if (opaque == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+        continue;
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) {
+      continue;
+    }
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
+    if (!plain) {
+      slo = Div255x8(_mm_mullo_epi16(slo, modv));
+      shi = Div255x8(_mm_mullo_epi16(shi, modv));
+    }
+    __m128i lo = Over2(slo, _mm_unpacklo_epi8(dp, zero));
+    __m128i hi = Over2(shi, _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(plain ? s[i] : Modulate(s[i], mod), d[i]);
+}
+
+void FillRow(uint32_t* d, int n, uint32_t color) {
+  uint32_t a = color >> 24;
+  if (a == 255) {
+    std::fill(d, d + n, color);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  for (; i + 4 <= n; i += 4) {
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = Over2(c, _mm_unpacklo_epi8(dp, zero));
+    __m128i hi = Over2(c, _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(color, d[i]);
+}
+
+}  // namespace blend
+
+bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
+  return a.pos == b.pos && a.uv == b.uv && a.color == b.color;
+}
+}  // namespace
+
+struct SdlVideo::Impl {
+  VideoOptions options;
+  bool open = false;
+  Uint32 initFlags = 0;
+  bool imgInit = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // offscreen target
+  std::unique_ptr<TextRenderer> text;
+  bool fullscreen = false;
+  bool paused = false;
+
+  int outW = 0, outH = 0;  // drawable pixels
+  SDL_Rect viewport{0, 0, 0, 0};  // SDL convention: top-left origin
+
+  // Textures by TextureId. Missing files are remembered so they are reported once.
+  struct TextureSlot {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // software renderer only: the source for pre-scaled copies
+    int w = 0, h = 0;
+    bool opaque = false;  // every texel opaque: drawn without blending when untinted
+    enum : uint8_t { Unloaded, Loaded, Missing } state = Unloaded;
+  };
+  std::vector<TextureSlot> textures;
+  bool software = false;  // SDL's software renderer: quads become blits (see DrawSoftware)
+
+  // The software renderer scales with a linear filter on every blit. A sprite drawn at the
+  // same size frame after frame (the board, the panels) is scaled once and kept here; sizes
+  // that change every frame (a pulse) never stay long enough to be kept.
+  struct Scaled {
+    SDL_Surface* pixels = nullptr;   // drawn straight into the offscreen surface
+    SDL_Texture* texture = nullptr;  // or through the renderer when there is no such surface
+    uint64_t lastFrame = 0;
+    int frames = 0;  // distinct frames this size was drawn in
+    size_t bytes = 0;
+  };
+  std::unordered_map<uint64_t, Scaled> scaled;
+  size_t scaledBytes = 0;
+  static constexpr size_t kScaledBudget = 48u << 20;
+  static constexpr int kFramesBeforeScaling = 3;
+  uint64_t frame = 0;
+  bool sdlPending = false;  // SDL draw calls issued since the last flush
+
+  // Per-frame buffers, kept between frames so a steady frame allocates nothing.
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SDL_Rect> clips;
+  int geometryCalls = 0;
+
+  // The last frame, kept only when windowed: a presented back buffer cannot be read back, so
+  // a screenshot draws it again.
+  DrawList lastFrame;
+  bool haveLastFrame = false;
+
+  SDL_FingerID primaryFinger = 0;
+  bool fingerDown = false;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    text.reset();
+    for (auto& t : textures) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+      if (t.pixels) SDL_FreeSurface(t.pixels);
+    }
+    textures.clear();
+    for (auto& [k, sc] : scaled) FreeScaled(sc);
+    scaled.clear();
+    scaledBytes = 0;
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (imgInit) IMG_Quit();
+    imgInit = false;
+    if (initFlags) SDL_QuitSubSystem(initFlags);
+    initFlags = 0;
+    open = false;
+    haveLastFrame = false;
+  }
+
+  void UpdateViewport() {
+    if (window) {
+      if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) SDL_GetWindowSize(window, &outW, &outH);
+    } else if (surface) {
+      outW = surface->w;
+      outH = surface->h;
+    }
+    outW = std::max(outW, 1);
+    outH = std::max(outH, 1);
+    // Largest 9:16 rectangle that fits, centred.
+    int w, h;
+    if (static_cast<int64_t>(outW) * 16 > static_cast<int64_t>(outH) * 9) {
+      h = outH;
+      w = std::max(1, static_cast<int>(std::lround(outH * 9.0 / 16.0)));
+    } else {
+      w = outW;
+      h = std::max(1, static_cast<int>(std::lround(outW * 16.0 / 9.0)));
+    }
+    w = std::min(w, outW);
+    h = std::min(h, outH);
+    viewport = {(outW - w) / 2, (outH - h) / 2, w, h};
+    Screen::SetSize(w, h);
+  }
+
+  Vector2 ToViewport(float px, float py) const {  // drawable pixels, top-left origin
+    return {px - static_cast<float>(viewport.x),
+            static_cast<float>(viewport.h) - (py - static_cast<float>(viewport.y))};
+  }
+
+  Vector2 WindowToViewport(float x, float y) const {
+    float sx = 1, sy = 1;
+    if (window) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      if (ww > 0 && wh > 0) {
+        sx = static_cast<float>(outW) / static_cast<float>(ww);
+        sy = static_cast<float>(outH) / static_cast<float>(wh);
+      }
+    }
+    return ToViewport(x * sx, y * sy);
+  }
+
+  TextureSlot* Texture(TextureId id) {
+    if (id < 0) return nullptr;
+    if (static_cast<size_t>(id) >= textures.size()) textures.resize(static_cast<size_t>(id) + 1);
+    TextureSlot& slot = textures[static_cast<size_t>(id)];
+    if (slot.state == TextureSlot::Loaded) return &slot;
+    if (slot.state == TextureSlot::Missing) return nullptr;
+    const std::string& path = TextureRegistry::Path(id);
+    std::string file = Resources::FindFile(path, {".png"});
+    SDL_Surface* img = file.empty() ? nullptr : IMG_Load(file.c_str());
+    SDL_Surface* conv = nullptr;
+    if (img) {
+      // The software renderer blends fastest between surfaces of its own format.
+      conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(img);
+    }
+    if (conv) slot.texture = SDL_CreateTextureFromSurface(renderer, conv);
+    if (!slot.texture) {
+      if (conv) SDL_FreeSurface(conv);
+      slot.state = TextureSlot::Missing;
+      Log::Warning("Video: texture \"" + path + "\" " +
+                   (file.empty() ? std::string("not found") : "cannot be loaded: " + std::string(SDL_GetError())) +
+                   "; drawn untextured");
+      return nullptr;
+    }
+    slot.w = conv->w;
+    slot.h = conv->h;
+    slot.opaque = true;
+    for (int y = 0; y < conv->h && slot.opaque; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+      for (int x = 0; x < conv->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          slot.opaque = false;
+          break;
+        }
+    }
+    if (software) slot.pixels = conv;
+    else SDL_FreeSurface(conv);
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    slot.state = TextureSlot::Loaded;
+    return &slot;
+  }
+
+  void FreeScaled(Scaled& sc) {
+    if (sc.texture) SDL_DestroyTexture(sc.texture);
+    if (sc.pixels) SDL_FreeSurface(sc.pixels);
+    sc.texture = nullptr;
+    sc.pixels = nullptr;
+    scaledBytes -= sc.bytes;
+    sc.bytes = 0;
+  }
+
+  // A copy of the whole texture at w x h, once that size has been drawn in a few frames.
+  const Scaled* ScaledCopy(TextureId id, TextureSlot& t, int w, int h) {
+    if (!t.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) |
+                   (static_cast<uint64_t>(w) << 16) | static_cast<uint64_t>(h);
+    Scaled& sc = scaled[key];
+    if (sc.lastFrame != frame) {
+      sc.lastFrame = frame;
+      ++sc.frames;
+    }
+    if (sc.pixels) return &sc;
+    if (sc.frames < kFramesBeforeScaling) return nullptr;
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes > kScaledBudget / 4) return nullptr;
+    while (scaledBytes + bytes > kScaledBudget && EvictOldestScaled()) {
+    }
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!px) return nullptr;
+    if (SDL_SoftStretchLinear(t.pixels, nullptr, px, nullptr) != 0) {
+      SDL_FreeSurface(px);
+      sc.frames = -1000000;  // do not try this size again
+      return nullptr;
+    }
+    if (!surface) {
+      sc.texture = SDL_CreateTextureFromSurface(renderer, px);
+      if (!sc.texture) {
+        SDL_FreeSurface(px);
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
+    }
+    sc.pixels = px;
+    sc.bytes = bytes;
+    scaledBytes += bytes;
+    return &sc;
+  }
+
+  bool EvictOldestScaled() {
+    auto oldest = scaled.end();
+    for (auto it = scaled.begin(); it != scaled.end(); ++it)
+      if (it->second.pixels && it->second.lastFrame != frame &&
+          (oldest == scaled.end() || it->second.lastFrame < oldest->second.lastFrame))
+        oldest = it;
+    if (oldest == scaled.end()) return false;
+    FreeScaled(oldest->second);
+    scaled.erase(oldest);
+    return true;
+  }
+
+  // Sizes seen once and never again (animations) would pile up as counters.
+  void ForgetStaleScaled() {
+    if (frame % 600 != 0) return;
+    for (auto it = scaled.begin(); it != scaled.end();) {
+      if (frame - it->second.lastFrame > 300) {
+        FreeScaled(it->second);
+        it = scaled.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Drawing straight into the offscreen surface must not overtake draws SDL still holds.
+  void SyncSdl() {
+    if (sdlPending) SDL_RenderFlush(renderer);
+    sdlPending = false;
+  }
+
+  // Where direct drawing may touch: the viewport, narrowed by the innermost clip.
+  SDL_Rect DirectBounds() const {
+    SDL_Rect b = viewport;
+    if (!clips.empty()) {
+      SDL_Rect c = clips.back();
+      c.x += viewport.x;
+      c.y += viewport.y;
+      SDL_Rect out;
+      if (!SDL_IntersectRect(&b, &c, &out)) out = {0, 0, 0, 0};
+      b = out;
+    }
+    return b;
+  }
+
+  // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y).
+  void DirectBlit(SDL_Surface* src, const SDL_Rect& part, int x, int y, const blend::Mod& mod, bool opaque) {
+    SyncSdl();
+    SDL_Rect dst{x + viewport.x, y + viewport.y, part.w, part.h}, bounds = DirectBounds(), r;
+    if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
+    const bool copy = opaque && mod.identity();
+    for (int row = r.y; row < r.y + r.h; ++row) {
+      auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x;
+      const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                        (part.y + row - dst.y) * src->pitch) +
+                      part.x + (r.x - dst.x);
+      if (copy) std::copy(s, s + r.w, d);
+      else blend::BlendRow(d, s, r.w, mod);
+    }
+  }
+
+  void DirectFill(const SDL_Rect& rect, SDL_Color c) {
+    SyncSdl();
+    SDL_Rect dst{rect.x + viewport.x, rect.y + viewport.y, rect.w, rect.h}, bounds = DirectBounds(), r;
+    if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
+    uint32_t color = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                     static_cast<uint32_t>(c.g) << 8 | c.b;
+    for (int row = r.y; row < r.y + r.h; ++row)
+      blend::FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x,
+                     r.w, color);
+  }
+
+  void ApplyClip() {
+    if (clips.empty()) SDL_RenderSetClipRect(renderer, nullptr);
+    else SDL_RenderSetClipRect(renderer, &clips.back());
+  }
+
+  void PushClip(const Rect& r) {
+    int x0 = static_cast<int>(std::floor(r.x));
+    int y0 = static_cast<int>(std::floor(static_cast<float>(viewport.h) - (r.y + r.h)));
+    int x1 = static_cast<int>(std::ceil(r.x + r.w));
+    int y1 = static_cast<int>(std::ceil(static_cast<float>(viewport.h) - r.y));
+    SDL_Rect c{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!clips.empty()) {
+      SDL_Rect out;
+      if (!SDL_IntersectRect(&clips.back(), &c, &out)) out = {0, 0, 0, 0};
+      c = out;
+    }
+    clips.push_back(c);
+    ApplyClip();
+  }
+
+  void PopClip() {
+    if (!clips.empty()) clips.pop_back();
+    ApplyClip();
+  }
+
+  // Appends the indices of one triangle command. A quad as DrawList writes it (bl, br, tr,
+  // bl, tr, tl) is indexed over its four distinct corners.
+  void IndexCommand(const DrawList& list, const DrawCommand& c) {
+    uint32_t first = c.firstVertex, count = c.vertexCount - c.vertexCount % 3;
+    const DrawVertex* v = list.vertices.data();
+    uint32_t i = 0;
+    for (; i + 6 <= count; i += 6) {
+      uint32_t b = first + i;
+      if (SameVertex(v[b], v[b + 3]) && SameVertex(v[b + 2], v[b + 4])) {
+        int ib = static_cast<int>(b);
+        indices.insert(indices.end(), {ib, ib + 1, ib + 2, ib, ib + 2, ib + 5});
+      } else {
+        for (uint32_t k = 0; k < 6; ++k) indices.push_back(static_cast<int>(b + k));
+      }
+    }
+    for (; i < count; ++i) indices.push_back(static_cast<int>(first + i));
+  }
+
+  void FlushGeometry(TextureSlot* tex) {
+    if (indices.empty()) return;
+    SDL_Texture* t = tex ? tex->texture : nullptr;
+    if (t) {
+      // A blit may have left its tint or its no-blend shortcut on the texture.
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, t, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    ++geometryCalls;
+    sdlPending = true;
+    indices.clear();
+  }
+
+  // A quad that is a rectangle (possibly rotated or mirrored) of one colour showing an
+  // unskewed piece of its texture: drawable as a blit.
+  struct Blit {
+    float cx, cy, w, h;  // centre and size, SDL coordinates
+    double angle;        // degrees clockwise
+    int flip;            // SDL_RendererFlip bits
+    float u0, v0, u1, v1;
+    SDL_Color color;
+    bool empty;          // zero area: draws nothing
+  };
+
+  static bool AsBlit(const SDL_Vertex* q, Blit& b) {
+    const SDL_Vertex &bl = q[0], &br = q[1], &tr = q[2], &tl = q[5];
+    auto sameColor = [](SDL_Color a, SDL_Color c) {
+      return a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a;
+    };
+    if (!sameColor(bl.color, br.color) || !sameColor(bl.color, tr.color) || !sameColor(bl.color, tl.color))
+      return false;
+    if (bl.tex_coord.x != tl.tex_coord.x || br.tex_coord.x != tr.tex_coord.x ||
+        bl.tex_coord.y != br.tex_coord.y || tl.tex_coord.y != tr.tex_coord.y)
+      return false;
+    float ex = br.position.x - bl.position.x, ey = br.position.y - bl.position.y;
+    float fx = tl.position.x - bl.position.x, fy = tl.position.y - bl.position.y;
+    if (std::fabs(bl.position.x + ex + fx - tr.position.x) > 0.01f ||
+        std::fabs(bl.position.y + ey + fy - tr.position.y) > 0.01f)
+      return false;
+    float lw = std::hypot(ex, ey), lh = std::hypot(fx, fy);
+    b.color = bl.color;
+    b.empty = lw < 1e-3f || lh < 1e-3f || bl.color.a == 0;
+    if (b.empty) return true;
+    if (std::fabs(ex * fx + ey * fy) > 1e-3f * lw * lh) return false;  // skewed
+    // Unmirrored, the quad's up edge is its right edge turned a quarter counter-clockwise
+    // on screen, which in y-down coordinates gives a negative cross product.
+    bool mirrored = ex * fy - ey * fx > 0;
+    double angle = std::atan2(ey, ex) * 180.0 / M_PI;
+    int flip = 0;
+    if (bl.tex_coord.x > br.tex_coord.x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (tl.tex_coord.y > bl.tex_coord.y) flip ^= SDL_FLIP_VERTICAL;
+    if (mirrored) flip ^= SDL_FLIP_VERTICAL;
+    // A half turn is both flips, which blit without rotating.
+    if (std::fabs(std::fabs(angle) - 180.0) < 1e-3) {
+      angle = 0;
+      flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    }
+    if (std::fabs(angle) < 1e-3) angle = 0;
+    b.cx = (bl.position.x + tr.position.x) * .5f;
+    b.cy = (bl.position.y + tr.position.y) * .5f;
+    b.w = lw;
+    b.h = lh;
+    b.angle = angle;
+    b.flip = flip;
+    b.u0 = std::min(bl.tex_coord.x, br.tex_coord.x);
+    b.u1 = std::max(bl.tex_coord.x, br.tex_coord.x);
+    b.v0 = std::min(tl.tex_coord.y, bl.tex_coord.y);
+    b.v1 = std::max(tl.tex_coord.y, bl.tex_coord.y);
+    return true;
+  }
+
+  // SDL's software renderer rasterises textured triangles about twenty times slower than it
+  // blits, and nearly every quad in a frame is a sprite, a panel or a filled rectangle. Those
+  // become blits and fills here; whatever is left (lines, gradients, skewed quads) still goes
+  // through SDL_RenderGeometry, in order.
+  void DrawSoftware(const DrawList& list, const DrawCommand& c) {
+    TextureSlot* tex = Texture(c.texture);
+    uint32_t first = c.firstVertex, count = c.vertexCount - c.vertexCount % 3;
+    const DrawVertex* dv = list.vertices.data();
+    uint32_t i = 0;
+    for (; i + 6 <= count; i += 6) {
+      uint32_t b = first + i;
+      Blit blit;
+      if (!SameVertex(dv[b], dv[b + 3]) || !SameVertex(dv[b + 2], dv[b + 4]) ||
+          !AsBlit(&vertices[b], blit) || (!tex && blit.angle != 0)) {
+        for (uint32_t k = 0; k < 6; ++k) indices.push_back(static_cast<int>(b + k));
+        continue;
+      }
+      if (blit.empty) continue;
+      FlushGeometry(tex);
+      int x0 = static_cast<int>(std::lround(blit.cx - blit.w * .5f));
+      int y0 = static_cast<int>(std::lround(blit.cy - blit.h * .5f));
+      int x1 = static_cast<int>(std::lround(blit.cx + blit.w * .5f));
+      int y1 = static_cast<int>(std::lround(blit.cy + blit.h * .5f));
+      SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+      const SDL_Color& col = blit.color;
+      if (!tex) {
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        if (surface) {
+          DirectFill(dst, col);
+          continue;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRect(renderer, &dst);
+        sdlPending = true;
+        continue;
+      }
+      bool whole = blit.u0 <= 0 && blit.v0 <= 0 && blit.u1 >= 1 && blit.v1 >= 1;
+      SDL_Rect src{static_cast<int>(std::lround(blit.u0 * tex->w)), static_cast<int>(std::lround(blit.v0 * tex->h)),
+                   0, 0};
+      src.w = static_cast<int>(std::lround(blit.u1 * tex->w)) - src.x;
+      src.h = static_cast<int>(std::lround(blit.v1 * tex->h)) - src.y;
+      bool straight = blit.angle == 0 && blit.flip == 0;
+      const Scaled* pre = nullptr;
+      if (straight && whole && (dst.w != tex->w || dst.h != tex->h)) pre = ScaledCopy(c.texture, *tex, dst.w, dst.h);
+      if (surface && straight && (pre || (dst.w == src.w && dst.h == src.h))) {
+        blend::Mod mod{col.r, col.g, col.b, col.a};
+        if (pre) DirectBlit(pre->pixels, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
+        else DirectBlit(tex->pixels, src, dst.x, dst.y, mod, tex->opaque);
+        continue;
+      }
+      SDL_Texture* t = pre && pre->texture ? pre->texture : tex->texture;
+      SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(t, col.a);
+      SDL_SetTextureBlendMode(t, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      const SDL_Rect* srcp = (whole || t != tex->texture) ? nullptr : &src;
+      if (straight) {
+        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer, t, srcp, &dst);
+      } else {
+        SDL_FRect fd{blit.cx - blit.w * .5f, blit.cy - blit.h * .5f, blit.w, blit.h};
+        SDL_RenderCopyExF(renderer, t, srcp, &fd, blit.angle, nullptr, static_cast<SDL_RendererFlip>(blit.flip));
+      }
+      sdlPending = true;
+    }
+    for (; i < count; ++i) indices.push_back(static_cast<int>(first + i));
+    FlushGeometry(tex);
+  }
+
+  void Draw(const DrawList& list) {
+    geometryCalls = 0;
+    ++frame;
+    ForgetStaleScaled();
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const Color& cc = list.clearColor;
+    if (viewport.x == 0 && viewport.y == 0 && viewport.w == outW && viewport.h == outH) {
+      SDL_SetRenderDrawColor(renderer, To8(cc.r), To8(cc.g), To8(cc.b), 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderSetViewport(renderer, &viewport);
+    } else {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderSetViewport(renderer, &viewport);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, To8(cc.r), To8(cc.g), To8(cc.b), 255);
+      SDL_RenderFillRect(renderer, nullptr);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    sdlPending = true;
+
+    // SDL wants y down; the list is y up within the viewport.
+    const float vh = static_cast<float>(viewport.h);
+    vertices.resize(list.vertices.size());
+    for (size_t i = 0; i < list.vertices.size(); ++i) {
+      const DrawVertex& d = list.vertices[i];
+      SDL_Vertex& s = vertices[i];
+      s.position = {d.pos.x, vh - d.pos.y};
+      s.tex_coord = {d.uv.x, d.uv.y};
+      s.color = {To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
+    }
+    clips.clear();
+    indices.clear();
+    const auto& cmds = list.commands;
+    for (size_t ci = 0; ci < cmds.size();) {
+      const DrawCommand& c = cmds[ci];
+      switch (c.kind) {
+        case DrawCommand::Kind::Triangles: {
+          bool valid = static_cast<size_t>(c.firstVertex) + c.vertexCount <= list.vertices.size();
+          if (software) {
+            if (valid) DrawSoftware(list, c);
+            ++ci;
+            continue;
+          }
+          // One call for a run of triangle commands that share a texture.
+          size_t cj = ci;
+          while (cj < cmds.size() && cmds[cj].kind == DrawCommand::Kind::Triangles &&
+                 cmds[cj].texture == c.texture) {
+            const DrawCommand& t = cmds[cj];
+            if (static_cast<size_t>(t.firstVertex) + t.vertexCount <= list.vertices.size())
+              IndexCommand(list, t);
+            ++cj;
+          }
+          FlushGeometry(Texture(c.texture));
+          ci = cj;
+          continue;
+        }
+        case DrawCommand::Kind::Text:
+          if (text) {
+            text->Draw(c, viewport.h);
+            sdlPending = true;
+          }
+          break;
+        case DrawCommand::Kind::PushClip:
+          PushClip(c.rect);
+          break;
+        case DrawCommand::Kind::PopClip:
+          PopClip();
+          break;
+      }
+      ++ci;
+    }
+    if (!clips.empty()) {
+      clips.clear();
+      ApplyClip();
+    }
+    if (surface) SyncSdl();  // the surface holds the whole frame when Render returns
+  }
+};
+
+SdlVideo::SdlVideo() : impl_(std::make_unique<Impl>()) {}
+SdlVideo::~SdlVideo() = default;
+
+bool SdlVideo::Open(const VideoOptions& o) {
+  Close();
+  Impl& m = *impl_;
+  m.options = o;
+  // Linear filtering for scaled sprites; set before any texture exists.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Offscreen needs only the event queue, so it works with no display at all.
+  Uint32 flags = o.offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_InitSubSystem(flags) != 0) {
+    Log::Error(std::string("Video: SDL cannot start: ") + SDL_GetError());
+    return false;
+  }
+  m.initFlags = flags;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    Log::Error(std::string("Video: SDL_image has no PNG support: ") + IMG_GetError());
+    Close();
+    return false;
+  }
+  m.imgInit = true;
+
+  int w = std::max(1, o.width), h = std::max(1, o.height);
+  if (o.offscreen) {
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
+    if (!m.renderer) {
+      Log::Error(std::string("Video: cannot make an offscreen ") + std::to_string(w) + "x" +
+                 std::to_string(h) + " renderer: " + SDL_GetError());
+      Close();
+      return false;
+    }
+  } else {
+    Uint32 wf = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) wf |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wf);
+    if (!m.window) {
+      Log::Error(std::string("Video: cannot open a window: ") + SDL_GetError());
+      Close();
+      return false;
+    }
+    m.fullscreen = o.fullscreen;
+    Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m.renderer = SDL_CreateRenderer(m.window, -1, rf);
+    if (!m.renderer) {
+      Log::Warning(std::string("Video: no accelerated renderer (") + SDL_GetError() +
+                   "); using the software renderer");
+      m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m.renderer) {
+      Log::Error(std::string("Video: cannot make a renderer: ") + SDL_GetError());
+      Close();
+      return false;
+    }
+    SDL_RendererInfo ri;
+    if (SDL_GetRendererInfo(m.renderer, &ri) == 0) Log::Info(std::string("Video: renderer ") + ri.name);
+  }
+  SDL_RendererInfo info;
+  m.software = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m.text = std::make_unique<TextRenderer>(m.renderer);
+  m.UpdateViewport();
+  m.open = true;
+  return true;
+}
+
+void SdlVideo::Close() { impl_->Close(); }
+bool SdlVideo::isOpen() const { return impl_->open; }
+bool SdlVideo::offscreen() const { return impl_->open && !impl_->window; }
+bool SdlVideo::fullscreen() const { return impl_->fullscreen; }
+
+void SdlVideo::ToggleFullscreen() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  bool want = !m.fullscreen;
+  if (SDL_SetWindowFullscreen(m.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    m.fullscreen = want;
+    m.UpdateViewport();
+  } else {
+    Log::Warning(std::string("Video: fullscreen switch failed: ") + SDL_GetError());
+  }
+}
+
+void SdlVideo::PumpEvents() {
+  Impl& m = *impl_;
+  if (!m.open) return;
+  auto pause = [&](bool p) {
+    if (p == m.paused) return;
+    m.paused = p;
+    AppEvents::Pause(p);
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        AppEvents::RequestQuit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        pause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        pause(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: pause(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED: m.UpdateViewport(); break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_ESCAPE) Input::FeedKeyDown(KeyCode::Escape);
+        else if (k == SDLK_AC_BACK) Input::FeedKeyDown(KeyCode::Back);
+        else if (k == SDLK_SPACE) Input::FeedKeyDown(KeyCode::Space);
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Input::FeedKeyDown(KeyCode::Return);
+        else if (k == SDLK_F11) {
+          Input::FeedKeyDown(KeyCode::F11);
+          ToggleFullscreen();
+        }
+        break;
+      }
+      // Touches also arrive as synthetic mouse events; those are skipped so one finger is
+      // not fed twice.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          Input::FeedPointerDown(m.WindowToViewport(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          Input::FeedPointerUp(m.WindowToViewport(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          Input::FeedPointerMove(m.WindowToViewport(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      case SDL_FINGERDOWN:
+        if (!m.fingerDown) {
+          m.fingerDown = true;
+          m.primaryFinger = e.tfinger.fingerId;
+          Input::FeedPointerDown(m.ToViewport(e.tfinger.x * static_cast<float>(m.outW), e.tfinger.y * static_cast<float>(m.outH)));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger)
+          Input::FeedPointerMove(m.ToViewport(e.tfinger.x * static_cast<float>(m.outW), e.tfinger.y * static_cast<float>(m.outH)));
+        break;
+      case SDL_FINGERUP:
+        if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger) {
+          m.fingerDown = false;
+          Input::FeedPointerUp(m.ToViewport(e.tfinger.x * static_cast<float>(m.outW), e.tfinger.y * static_cast<float>(m.outH)));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlVideo::Render(const DrawList& list) {
+  Impl& m = *impl_;
+  if (!m.open) return;
+  m.Draw(list);
+  if (m.window) {
+    m.lastFrame = list;
+    m.haveLastFrame = true;
+    SDL_RenderPresent(m.renderer);
+  }
+}
+
+bool SdlVideo::SaveScreenshot(const std::string& pngPath) {
+  Impl& m = *impl_;
+  if (!m.open) {
+    Log::Error("Video: screenshot before the video was opened");
+    return false;
+  }
+  if (m.window && m.haveLastFrame) m.Draw(m.lastFrame);  // drawn, not presented
+  SDL_RenderSetViewport(m.renderer, nullptr);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m.outW, m.outH, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                         shot->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  if (!ok) Log::Error("Video: cannot save screenshot " + pngPath + ": " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
+}
+
+Rect SdlVideo::Viewport() const {
+  const Impl& m = *impl_;
+  int bottom = m.outH - m.viewport.y - m.viewport.h;
+  return {static_cast<float>(m.viewport.x), static_cast<float>(bottom), static_cast<float>(m.viewport.w),
+          static_cast<float>(m.viewport.h)};
+}
+int SdlVideo::outputWidth() const { return impl_->outW; }
+int SdlVideo::outputHeight() const { return impl_->outH; }
+Vector2 SdlVideo::WindowToViewport(float x, float y) const { return impl_->WindowToViewport(x, y); }
+TextRenderer* SdlVideo::text() { return impl_->text.get(); }
+int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The SDL2 video backend: a desktop window (or an offscreen software surface for screenshots
+// and headless checks), the engine's input fed from SDL events, and the draw list turned into
+// SDL_RenderGeometry calls.
+//
+// The game is laid out for a 9:16 portrait screen. Whatever the window's shape, the backend
+// draws into the largest 9:16 viewport centred in it, fills the bars black, and tells the
+// engine the viewport's size as the Screen size; pointer positions are given in viewport
+// pixels with the origin at its bottom-left, like every engine coordinate.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class TextRenderer;
+
+struct VideoOptions {
+  // Offscreen: no window and no display; an SDL software renderer draws into a surface of
+  // width x height pixels. Windowed: width x height is the window's size in points (the
+  // drawable may have more pixels on a high-density display).
+  bool offscreen = false;
+  int width = 540, height = 960;
+  bool fullscreen = false;  // windowed only: start on the whole desktop
+  bool vsync = true;
+  std::string title = "Orblink";
+};
+
+class SdlVideo {
+ public:
+  SdlVideo();
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // False (with a log line saying why) when SDL, the window or the renderer cannot be made.
+  bool Open(const VideoOptions& options);
+  void Close();
+  bool isOpen() const;
+  bool offscreen() const;
+  bool fullscreen() const;
+
+  // Delivers pending SDL events to Input, Screen and AppEvents.
+  void PumpEvents();
+  // Draws a frame: bars, the list's clear colour, its commands; presents it when windowed.
+  void Render(const DrawList& list);
+  // Writes the last rendered frame (the whole window or surface, bars included) as PNG.
+  bool SaveScreenshot(const std::string& pngPath);
+
+  // The 9:16 viewport inside the drawable, in pixels, origin at the drawable's bottom-left.
+  Rect Viewport() const;
+  int outputWidth() const;   // drawable size in pixels
+  int outputHeight() const;
+  void ToggleFullscreen();
+
+  // A window position in points (as SDL reports the mouse) in viewport pixels, y up.
+  Vector2 WindowToViewport(float x, float y) const;
+
+  TextRenderer* text();  // null until opened
+  // Geometry calls issued by the last Render, for tuning.
+  int lastGeometryCalls() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
