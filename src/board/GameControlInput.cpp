@@ -1,0 +1,334 @@
+// The input side of the board controller: following the pointer, the linking rules, and what a
+// linked chain looks like (pulse, backdrop, line, dimming, cross marks).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "board/AssetConfig.h"
+#include "board/CellVocabulary.h"
+#include "board/CubeColorTable.h"
+#include "board/EffectPool.h"
+#include "board/GameControl.h"
+#include "flow/LevelTargetManager.h"
+#include "platform/Camera.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/TweenShortcuts.h"
+#include "skins/SkinSwitch.h"
+#include "toolutil/CheckClickUIObj.h"
+#include "toolutil/MusicUtil.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::MeshRenderer;
+using engine::Vector3;
+
+namespace {
+constexpr int kBoardLayerMask = 1 << 8;
+constexpr float kRayLength = 100.f;
+
+bool IsWall(const CubeInfo& r) { return r.gridType == CellVocabulary::Obstruct; }
+bool IsAny(const CubeInfo& r) { return r.ballType == CellVocabulary::Change; }
+bool IsThunder(const CubeInfo& r) { return r.ballType == CellVocabulary::Thunder; }
+bool IsCross(const CubeInfo& r) { return r.ballType == CellVocabulary::Cross; }
+
+MeshRenderer* BallRenderer(GameObject* obj) {
+  GameObject* cube = obj ? obj->FindChild("_Cube") : nullptr;
+  return cube ? cube->GetComponent<MeshRenderer>() : nullptr;
+}
+
+void ShowChild(GameObject* obj, const char* name, bool show) {
+  if (GameObject* ch = obj ? obj->FindChild(name) : nullptr) ch->SetActive(show);
+}
+}  // namespace
+
+// ---- lifecycle ----
+
+void GameControl::Awake() {
+  // Registration is left to the accessor's search, like the other board managers.
+  IsClick = true;
+  GameModel = ::GameModel::Normal;
+}
+
+void GameControl::Start() { BindBoard(); }
+
+void GameControl::OnDestroy() { SceneSingleton<GameControl>::OnDestroy(); }
+
+void GameControl::BindBoard() {
+  if (Map != &ownMap_) return;
+  if (CreateCube* board = CreateCube::instance()) Map = &board->GetMappingTable();
+}
+
+CubeInfo* GameControl::RecordOf(GameObject* obj) const {
+  if (!obj) return nullptr;
+  auto it = Map->find(obj);
+  return it == Map->end() ? nullptr : it->second.get();
+}
+
+bool GameControl::InChain(const GameObject* obj) const {
+  return std::find(_Cubelist.begin(), _Cubelist.end(), obj) != _Cubelist.end();
+}
+
+void GameControl::Hide(GameObject* obj) {
+  if (obj) obj->SetActive(false);
+}
+
+void GameControl::PlayEffect(const std::string& clip) {
+  MusicUtil::Instance()->PlayEffectMusic(clip, false);
+}
+
+void GameControl::PlayLightHaptic() { MusicUtil::Instance()->PlayShake(ShakeType::Short); }
+
+void GameControl::PlaySelectionHaptic() {
+  // The vibration switch governs every pulse, this one included.
+  if (MusicUtil::Instance()->MusicInfo.IsShake) engine::Haptics::Play(engine::HapticKind::Selection);
+}
+
+// ---- the frame step ----
+
+void GameControl::Update() {
+  if (!GameStart) return;
+  BindBoard();
+  // Touches on blocking widgets never reach the board. A chain already being dragged is still
+  // let go when the finger lifts over a widget, or it would stay linked on the board until the
+  // next touch.
+  if (CheckClickUIObj::CheckGuiRaycastObjects()) {
+    if (_Cubelist.empty() || Input::GetMouseButton(0)) return;
+  } else if (Input::GetMouseButton(0) && IsClick) {
+    engine::Camera* cam = engine::Camera::main();
+    engine::RaycastHit hit;
+    if (cam && engine::Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit,
+                                        kRayLength, kBoardLayerMask)) {
+      GameObject* t = hit.gameObject();
+      if (t == CurrClickCube) return;
+      CurrClickCube = t;
+      if (GameModel == ::GameModel::Normal) {
+        Movetype = true;
+        if (CheckConnect(t)) {
+          Add_CubeToList(t);
+          if (!_Cubelist.empty())
+            LevelTargetManager::instance()->UpdateBorder(GetColor(_Cubelist.front()),
+                                                         int(_Cubelist.size()));
+        }
+      } else {
+        TouchInBoosterMode(t);
+      }
+    }
+  }
+  if ((Input::GetMouseButtonUp(0) || CheckMousePosition()) && IsClick &&
+      GameModel == ::GameModel::Normal) {
+    CurrClickCube = nullptr;
+    IsClick = false;
+    Compound_Cube();
+    ResetColor();
+    LevelTargetManager::instance()->UpdateBorder(engine::Color::white(), 0);
+  }
+}
+
+void GameControl::TouchInBoosterMode(GameObject* t) {
+  CubeInfo* r = RecordOf(t);
+  // A wall, or anything the board does not hold, is not a booster's target: the touch is
+  // ignored and the booster stays armed, so input is never switched off with nothing to clear
+  // and nothing to give it back.
+  if (!r || (GameModel == ::GameModel::Single && IsWall(*r))) return;
+  // The booster effects arrive with the booster buttons; they take the touch from here
+  // (single and around and row-and-column switch input off, swap leaves it on). Until they
+  // exist an armed mode can only come from a stray setting: disarm it and keep input on.
+  engine::Log::Warning("GameControl: no booster effects to hand the touch to; back to Normal");
+  GameModel = ::GameModel::Normal;
+}
+
+bool GameControl::CheckMousePosition() {
+  if (_Cubelist.empty() || !IsClick) return false;
+  engine::Vector2 p = Input::mousePosition();
+  return p.x > 1050 || p.x < 20 || p.y > 1900 || p.y < 400;
+}
+
+// ---- linking rules ----
+
+bool GameControl::CheckConnect(GameObject* obj) {
+  CubeInfo* cur = RecordOf(obj);
+  // Walls carry the board layer like balls but are never linked: a wall is colourless and
+  // would pass the colour test after any-colour balls.
+  if (!cur || IsWall(*cur)) return false;
+  if (IsThunder(*cur)) return false;
+  if (_Cubelist.empty()) return true;
+  CubeInfo* pre = RecordOf(_Cubelist.back());
+  if (!pre) return false;
+  CubeColor chainColor = CubeColor::none;
+  for (auto it = _Cubelist.rbegin(); it != _Cubelist.rend(); ++it) {
+    CubeInfo* r = RecordOf(*it);
+    if (r && r->CubeColor != CubeColor::none) {
+      chainColor = r->CubeColor;
+      break;
+    }
+  }
+  bool colourOk = (IsAny(*pre) && chainColor == CubeColor::none) ||
+                  (IsAny(*pre) && cur->CubeColor == chainColor) || IsAny(*cur) ||
+                  cur->CubeColor == pre->CubeColor;
+  return colourOk && ChectAdjacent(*pre, *cur);
+}
+
+bool GameControl::ChectAdjacent(const CubeInfo& a, const CubeInfo& b) {
+  int dc = std::abs(a.Col - b.Col), dr = std::abs(a.Row - b.Row);
+  return dc <= 1 && dr <= 1 && (dc != 0 || dr != 0);
+}
+
+void GameControl::Add_CubeToList(GameObject* t) {
+  CubeInfo* rec = RecordOf(t);
+  if (!rec) return;
+  if (InChain(t)) {
+    size_t n = _Cubelist.size();
+    if (n >= 2 && _Cubelist[n - 2] == t) {
+      GameObject* c = _Cubelist.back();
+      Reset_Cube(c);
+      _Cubelist.pop_back();
+      if (_Cubelist.size() == 1) {
+        CubeInfo* only = RecordOf(_Cubelist.front());
+        if (only && IsAny(*only)) ResetColor();
+      }
+      if (!Linelist.empty()) {
+        Hide(Linelist.back());
+        Linelist.pop_back();
+      }
+      ClearNova(c);
+    }
+    return;
+  }
+  _Cubelist.push_back(t);
+  engine::Transform& tr = t->transform();
+  engine::Sequence pulse = engine::Tweens().CreateSequence();
+  pulse.Append(engine::DOScale(tr, tr.localScale() * 1.2f, 0.4f))
+      .Append(engine::DOScale(tr, rec->Scale, 0.3f))
+      .SetLoops(-1);
+  if (auto it = Sequenceslist.find(t); it != Sequenceslist.end()) it->second.Kill();
+  Sequenceslist[t] = pulse;
+  ShowChild(t, "Effect", true);
+  AssetConfig* cfg = AssetConfig::instance();
+  GameObject* bg = EffectPool::instance()->CreateObject(EffectPool::_blackBG, cfg->BlackBG,
+                                                        tr.position(), nullptr);
+  if (bg) BlackBGlist[t] = bg;
+  ChangeOtherCubeColor(t);
+  if (_Cubelist.size() > 1) {
+    GameObject* p = _Cubelist[_Cubelist.size() - 2];
+    DrawLine(t, p);
+    CheckIs_Cross(p);
+    CheckIs_Cross(t);
+  }
+  PlayEffect("game_ball_link");
+  PlaySelectionHaptic();
+}
+
+// ---- chain looks ----
+
+void GameControl::ChangeOtherCubeColor(GameObject* t) {
+  CubeInfo* tr = RecordOf(t);
+  if (!tr) return;
+  bool any = IsAny(*tr);
+  for (auto& [obj, rec] : *Map) {
+    bool dim = any ? (IsWall(*rec) || IsThunder(*rec))
+                   : (!IsAny(*rec) && rec->CubeColor != tr->CubeColor);
+    if (!dim) continue;
+    MeshRenderer* mr = BallRenderer(obj);
+    if (!mr) continue;
+    engine::DOFade(*mr, 0.4f, 0.2f);
+    if (std::find(MeshRenderers.begin(), MeshRenderers.end(), mr) == MeshRenderers.end())
+      MeshRenderers.push_back(mr);
+  }
+}
+
+void GameControl::ResetColor() {
+  for (MeshRenderer* mr : MeshRenderers) engine::DOFade(*mr, 1.f, 0.2f);
+  MeshRenderers.clear();
+}
+
+void GameControl::DrawLine(GameObject* t, GameObject* p) {
+  GameObject* seg = EffectPool::instance()->CreateObject(
+      EffectPool::_Line, AssetConfig::instance()->Line, Vector3::zero(), nullptr);
+  if (!seg) return;
+  Linelist.push_back(seg);
+  auto* lr = seg->GetComponent<engine::LineRenderer>();
+  if (!lr) return;
+  Vector3 a = t->transform().position(), b = p->transform().position();
+  lr->SetPositions({{a.x, a.y, 0}, {b.x, b.y, 0}});
+  engine::Color c;
+  SkinSwitch* skin = SkinSwitch::instance.get();
+  if (skin && skin->_whileLine) {
+    c = engine::Color::white();
+  } else {
+    CubeInfo* tr = RecordOf(t);
+    c = (tr && IsAny(*tr)) ? GetColor(p) : GetColor(t);
+  }
+  lr->startColor = lr->endColor = c;
+}
+
+engine::Color GameControl::GetColor(GameObject* obj) {
+  CubeInfo* r = RecordOf(obj);
+  return GetBallDisplayColor(r ? r->CubeColor : CubeColor::none);
+}
+
+void GameControl::CheckIs_Cross(GameObject* c) {
+  CubeInfo* rc = RecordOf(c);
+  if (!rc || !IsCross(*rc) || CrossCubeList.contains(c)) return;
+  auto& cells = CrossCubeList[c];
+  auto& markers = NovaPos[c];
+  EffectPool* pool = EffectPool::instance();
+  GameObject* nova = AssetConfig::instance()->Nova;
+  for (auto& [o, ro] : *Map) {
+    if (IsWall(*ro) || (ro->Row != rc->Row && ro->Col != rc->Col)) continue;
+    if (GameObject* m = pool->CreateObject("Nova", nova, o->transform().position(), nullptr))
+      markers.push_back(m);
+    if (!InChain(o)) cells.push_back(o);
+  }
+}
+
+void GameControl::ClearNova(GameObject* c) {
+  auto unmark = [this](GameObject* x) {
+    CubeInfo* r = RecordOf(x);
+    if (!r || !IsCross(*r)) return;
+    if (auto it = NovaPos.find(x); it != NovaPos.end()) {
+      for (GameObject* m : it->second) Hide(m);
+      NovaPos.erase(it);
+    }
+    CrossCubeList.erase(x);
+  };
+  unmark(c);
+  if (_Cubelist.size() == 1) unmark(_Cubelist.front());
+}
+
+void GameControl::Reset_Cube(GameObject* c) {
+  if (!c) return;
+  if (auto it = Sequenceslist.find(c); it != Sequenceslist.end()) {
+    it->second.Kill();
+    Sequenceslist.erase(it);
+  }
+  if (CubeInfo* r = RecordOf(c)) engine::DOScale(c->transform(), r->Scale, 0.3f);
+  ShowChild(c, "Effect", false);
+  if (auto it = BlackBGlist.find(c); it != BlackBGlist.end()) {
+    Hide(it->second);
+    BlackBGlist.erase(it);
+  }
+}
+
+// ---- release ----
+
+void GameControl::Compound_Cube() {
+  size_t n = _Cubelist.size();
+  if (n >= 3) {
+    LevelTargetManager::instance()->UpdateStepCount();
+    StartCoroutine(ConnectAnim(true));
+    return;
+  }
+  if (n > 0) {
+    for (GameObject* c : _Cubelist) Reset_Cube(c);
+    for (GameObject* seg : Linelist) Hide(seg);
+    EffectPool::instance()->CollectAllObject("Nova");
+    NovaPos.clear();
+    CrossCubeList.clear();
+    Linelist.clear();
+    _Cubelist.clear();
+  }
+  IsClick = true;
+}

@@ -1,0 +1,174 @@
+// Clearing: a released chain, what a booster put into the chain list, or a lightning row. The
+// routine clears the balls one by one, hits ice, reports targets and works out the fall.
+#include <algorithm>
+
+#include "board/AssetConfig.h"
+#include "board/CellVocabulary.h"
+#include "board/EffectPool.h"
+#include "board/GameControl.h"
+#include "flow/LevelTargetManager.h"
+#include "platform/Log.h"
+#include "platform/TweenShortcuts.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+void GameControl::DestoryNextstepOperate(bool IsDelayDestory) {
+  StartCoroutine(ConnectAnim(IsDelayDestory));
+}
+
+engine::Routine GameControl::ConnectAnim(bool IsdelayDestory) {
+  BindBoard();
+  cycle = 0;
+  co_await engine::WaitForSeconds(0.15f);
+  const int m = int(_Cubelist.size());
+  AddCrossTo_Cubelist();
+  const int n = int(_Cubelist.size());
+  ConnectTime = ConnectTime - float(n) / 100.f;
+  if (!IsdelayDestory) ConnectTime = 0;
+  if (n >= 6) ConnectTime = 0;
+
+  std::vector<GameObject*> fallList;
+  CreateCube* board = CreateCube::instance();
+  std::vector<int> fillCount(size_t(std::max(board->MaxCol, 0)), 0);
+  IsPlayShake = false;
+  AssetConfig* cfg = AssetConfig::instance();
+
+  // By index: nothing else changes the list while this runs.
+  for (size_t i = 0; i < _Cubelist.size(); ++i) {
+    GameObject* c = _Cubelist[i];
+    // Shared: the record stays readable after the fall step drops it from the board.
+    CubeInfoRef r;
+    if (auto it = Map->find(c); it != Map->end()) r = it->second;
+    const bool linked = int(i) < m - 1;
+    if (ConnectTime > 0 && linked) {
+      GameObject* next = _Cubelist[i + 1];
+      engine::DOMove(c->transform(), next->transform().position(), ConnectTime)
+          .OnComplete([this, c, next] {
+            Hide(c);
+            InstanceFragments(next);
+            PlayEffect("game_ball_drop");
+            PlayLightHaptic();
+            IsPlayShake = true;
+          });
+      if (i < Linelist.size()) Hide(Linelist[i]);
+    } else if (ConnectTime > 0) {
+      if (!IsPlayShake) {
+        PlayLightHaptic();
+        IsPlayShake = true;
+      }
+      InstanceFragments(c);
+      Hide(c);
+    } else if (Movetype) {
+      PlayExplodeEffect(c);
+      if (i < Linelist.size()) Hide(Linelist[i]);
+    } else {
+      InstanceFragments(c);
+      Hide(c);
+    }
+    if (r && r->ballType == CellVocabulary::Cross) {
+      // The direction effect goes back to the pool apart from the ball. A cross ball built
+      // inside ice has none.
+      if (GameObject* dir = c->FindChild("e_cross")) {
+        dir->SetParent(cfg->PopsParent, true);
+        dir->SetActive(false);
+      }
+    }
+    Reset_Cube(c);
+    if (r) {
+      std::function<void()> action;
+      FindTop_Cube(c, fallList, fillCount, action);
+      if (action) actionlist.push_back(std::move(action));
+      CheckIs_IcePos(*r);
+      UpdateBallTargetUI(*r);
+    }
+    if (ConnectTime <= 0 && Movetype)
+      co_await engine::WaitForSeconds(0.05f);
+    else
+      co_await engine::WaitForSeconds(std::max(ConnectTime, 0.f));
+  }
+  // A booster can hand over an empty list (say, a rocket on a board of walls); it still goes
+  // through the fall and refill so input comes back, but there is no last ball to star.
+  if (m > 0 && size_t(m) <= _Cubelist.size())
+    LevelTargetManager::instance()->AddStar(m, _Cubelist[size_t(m - 1)]->transform().position());
+  co_await engine::WaitForSeconds(ConnectTime > 0 ? 0.f : 0.3f);
+  _CubeFallDown(fallList, fillCount);
+  ConnectTime = 0.15f;
+}
+
+void GameControl::AddCrossTo_Cubelist() {
+  if (CrossCubeList.empty()) return;
+  for (auto& [cross, cells] : CrossCubeList)
+    for (GameObject* o : cells)
+      if (!InChain(o)) _Cubelist.push_back(o);
+  EffectPool::instance()->CollectAllObject("Nova");
+  NovaPos.clear();
+  CrossCubeList.clear();
+}
+
+void GameControl::PlayExplodeEffect(GameObject* c) {
+  engine::Transform& tr = c->transform();
+  const Vector3 P = tr.position();
+  engine::Sequence hop = engine::Tweens().CreateSequence();
+  hop.Append(engine::DOLocalMoveY(tr, P.y + 0.2f, 0.2f))
+      .Append(engine::DOMoveY(tr, P.y, 0.1f))
+      .AppendCallback([this, c] {
+        Hide(c);
+        if (cycle % 2 == 0) {
+          PlayEffect("game_ball_drop");
+          PlayLightHaptic();
+        }
+        InstanceFragments(c);
+        ++cycle;
+      });
+}
+
+void GameControl::InstanceFragments(GameObject* c) {
+  AssetConfig* cfg = AssetConfig::instance();
+  if (!cfg->Fragments || !c) return;
+  GameObject* pieces = GameObject::Instantiate(cfg->Fragments, nullptr);
+  CubeInfo* r = RecordOf(c);
+  if (r && IsBallColor(r->CubeColor)) {
+    size_t k = size_t(r->CubeColor);
+    if (k < cfg->material.size())
+      for (GameObject* piece : pieces->children())
+        if (auto* mr = piece->GetComponent<engine::MeshRenderer>()) mr->material() = cfg->material[k];
+  }
+  const Vector3 p = c->transform().position();
+  pieces->transform().SetPosition({p.x, p.y + 0.3f, -0.3f});
+  pieces->SetActive(true);
+  GameObject::Destroy(pieces, 2.f);
+}
+
+void GameControl::CheckIs_IcePos(const CubeInfo& r) {
+  CreateCube* board = CreateCube::instance();
+  const CellKey key{r.Col, r.Row};
+  auto hits = board->IceInfoList.find(key);
+  if (hits == board->IceInfoList.end()) return;
+  hits->second -= 1;
+  GameObject* ice = nullptr;
+  if (auto it = board->IceObjList.find(key); it != board->IceObjList.end()) ice = it->second;
+  if (hits->second < 1) {
+    Hide(ice);
+    LevelTargetManager::instance()->UpdateTargetCount(std::string(CellVocabulary::Ice));
+    board->IceInfoList.erase(key);
+    board->IceObjList.erase(key);
+    PlayEffect("game_ice_ball_break");
+    return;
+  }
+  const auto& sprites = AssetConfig::instance()->IceSprite;
+  size_t look = size_t(hits->second - 1);
+  if (ice && look < sprites.size())
+    if (auto* sr = ice->GetComponentInChildren<engine::SpriteRenderer>(true)) sr->sprite = sprites[look];
+  PlayEffect("game_ice_ball_crack");
+}
+
+void GameControl::UpdateBallTargetUI(const CubeInfo& r) {
+  // A ball built inside ice never counts, even after its ice is gone.
+  if (r.gridType != CellVocabulary::Common) return;
+  LevelTargetManager* ref = LevelTargetManager::instance();
+  if (r.ballType == CellVocabulary::Colour || r.ballType == CellVocabulary::Cross)
+    ref->UpdateTargetCount(GetCubeColorToString(r.CubeColor));
+  else
+    ref->UpdateTargetCount(r.ballType);
+}
