@@ -564,17 +564,24 @@ TEST_F(TextRendererTest, WrapsWithinTheRectInEveryScript) {
   EXPECT_EQ(two.w(), one.w());
 }
 
-// In a right-to-left paragraph the numbers that follow an Arabic word are drawn to its left.
+// In a right-to-left paragraph the numbers that follow an Arabic word are drawn to its left,
+// whether HarfBuzz shapes the Arabic or the renderer's own presentation forms do.
 TEST_F(TextRendererTest, ArabicParagraphRunsRightToLeft) {
-  Image digits = Raster("\u0661\u0662", 40);  // Arabic-Indic 12
-  Image full = Raster("مرحبا \u0661\u0662", 40);
-  ASSERT_TRUE(digits.s && full.s);
-  ASSERT_GT(digits.CountInk(), 20);
-  ASSERT_EQ(digits.h(), full.h());
-  int diff = 0;
-  for (int y = 0; y < digits.h(); ++y)
-    for (int x = 0; x < digits.w(); ++x) diff = std::max(diff, std::abs(digits.AtRow(x, y).a - full.AtRow(x, y).a));
-  EXPECT_LE(diff, 1) << "the digits lead the line on the left";
+  for (bool harfbuzz : {true, false}) {
+    SCOPED_TRACE(harfbuzz ? "HarfBuzz" : "presentation forms");
+    text->SetShaping(harfbuzz);
+    if (harfbuzz && !text->shaping()) continue;  // SDL_ttf built without it
+    Image digits = Raster("\u0661\u0662", 40);  // Arabic-Indic 12
+    Image full = Raster("مرحبا \u0661\u0662", 40);
+    ASSERT_TRUE(digits.s && full.s);
+    ASSERT_GT(digits.CountInk(), 20);
+    ASSERT_EQ(digits.h(), full.h());
+    int diff = 0;
+    for (int y = 0; y < digits.h(); ++y)
+      for (int x = 0; x < digits.w(); ++x) diff = std::max(diff, std::abs(digits.AtRow(x, y).a - full.AtRow(x, y).a));
+    EXPECT_LE(diff, 1) << "the digits lead the line on the left";
+    EXPECT_GT(full.CountInk(), digits.CountInk() + 200) << "the word is drawn too";
+  }
 }
 
 struct ShapeCase {

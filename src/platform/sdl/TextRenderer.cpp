@@ -421,7 +421,8 @@ struct TextRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   bool ttfInit = false;
   FontFiles files;
-  bool harfbuzz = false;
+  bool harfbuzz = false;           // shaping through HarfBuzz now
+  bool harfbuzzAvailable = false;  // SDL_ttf was built with it
   CjkRegion region = CjkRegion::SimplifiedChinese;
 
   // Open font handles by (file slot, face, pixel size, outline); a few dozen at most.
@@ -638,9 +639,16 @@ struct TextRenderer::Impl {
   }
 
   void PrepareFont(TTF_Font* f, const Piece& p, char32_t sample) {
-    if (!harfbuzz) return;
-    TTF_SetFontDirection(f, p.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(f, ScriptTag(p.slot, sample));
+    if (!harfbuzzAvailable) return;
+    if (harfbuzz) {
+      TTF_SetFontDirection(f, p.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(f, ScriptTag(p.slot, sample));
+    } else {
+      // Shaping switched off on a HarfBuzz build: the run is already in visual order and in
+      // presentation forms, so HarfBuzz must neither reorder nor reshape it.
+      TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(f, p.rtl ? "Latn" : ScriptTag(p.slot, sample));
+    }
   }
 
   char32_t Sample(const std::u32string& s, const Piece& p) {
@@ -967,7 +975,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, bool bold) : impl_(std::make_
     }
   }
   if (TTF_Font* f = impl_->Font(kLatin, impl_->region, 16, 0))
-    impl_->harfbuzz = TTF_SetFontScriptName(f, "Latn") == 0;
+    impl_->harfbuzz = impl_->harfbuzzAvailable = TTF_SetFontScriptName(f, "Latn") == 0;
   if (!impl_->harfbuzz)
     Log::Info("Text: SDL_ttf without HarfBuzz; Arabic is shaped with presentation forms");
 }
@@ -976,6 +984,10 @@ TextRenderer::~TextRenderer() = default;
 
 bool TextRenderer::ok() const { return impl_->ttfInit && !impl_->files.file[kLatin].empty(); }
 bool TextRenderer::shaping() const { return impl_->harfbuzz; }
+void TextRenderer::SetShaping(bool useHarfBuzz) {
+  impl_->harfbuzz = useHarfBuzz && impl_->harfbuzzAvailable;
+  impl_->ClearCache();
+}
 
 void TextRenderer::SetCjkRegion(CjkRegion region) { impl_->region = region; }
 CjkRegion TextRenderer::cjkRegion() const { return impl_->region; }

@@ -45,6 +45,9 @@ class TextRenderer {
   // True when SDL_ttf shapes through HarfBuzz; otherwise Arabic is shaped here with
   // presentation forms.
   bool shaping() const;
+  // Turns HarfBuzz shaping off (or back on, where SDL_ttf has it), so the presentation-form
+  // path can be seen and tested on any build. Clears the cache.
+  void SetShaping(bool useHarfBuzz);
 
   void SetCjkRegion(CjkRegion region);
   CjkRegion cjkRegion() const;
