@@ -1,0 +1,417 @@
+// orblink-bot: plays levels through the real game scene, headless, and reports how often the
+// bot wins each one.
+//
+//   orblink-bot --levels A-B --plays N --seed S [--jobs J] [--strategy greedy|lookahead]
+//               [--dt SECONDS] [--assets DIR] [--csv FILE] [--chart FILE.png] [--verbose]
+//
+// Play k of level L uses seed S + k, whichever worker runs it, so a run gives the same numbers
+// with any --jobs. The engine is one set of process-wide singletons, so --jobs forks worker
+// processes; each writes its results back through a pipe.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/common/BotPlayer.h"
+#include "platform/Log.h"
+
+namespace {
+
+struct Options {
+  int first = 1, last = 1;
+  int plays = 10;
+  uint64_t seed = 1;
+  int jobs = 1;
+  bot::Strategy strategy = bot::Strategy::Greedy;
+  float dt = 1.f / 30.f;
+  std::string assets, csv, chart;
+  bool verbose = false;
+};
+
+const char* kUsage =
+    "usage: orblink-bot --levels A-B --plays N --seed S [--jobs J] [--strategy greedy|lookahead]\n"
+    "                   [--dt SECONDS] [--assets DIR] [--csv FILE] [--chart FILE.png] [--verbose]\n";
+
+bool ParseWhole(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && *end == '\0' && out >= lo && out <= hi;
+}
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& err) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        err = a + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    long long n = 0;
+    const char* v = nullptr;
+    if (a == "--verbose") {
+      o.verbose = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      err.clear();
+      return false;
+    }
+    if (!(v = value())) return false;
+    std::string s = v;
+    if (a == "--levels") {
+      size_t dash = s.find('-');
+      long long x = 0, y = 0;
+      bool ok = dash == std::string::npos ? ParseWhole(s, 1, 120, x) && (y = x, true)
+                                          : ParseWhole(s.substr(0, dash), 1, 120, x) &&
+                                                ParseWhole(s.substr(dash + 1), 1, 120, y);
+      if (!ok || x > y) {
+        err = "--levels takes A-B (or N) with 1 <= A <= B <= 120";
+        return false;
+      }
+      o.first = int(x);
+      o.last = int(y);
+    } else if (a == "--plays") {
+      if (!ParseWhole(s, 1, 100000, n)) { err = "--plays takes a whole number from 1"; return false; }
+      o.plays = int(n);
+    } else if (a == "--seed") {
+      if (!ParseWhole(s, 0, (1ll << 62), n)) { err = "--seed takes a whole number >= 0"; return false; }
+      o.seed = uint64_t(n);
+    } else if (a == "--jobs") {
+      if (!ParseWhole(s, 1, 256, n)) { err = "--jobs takes a whole number from 1 to 256"; return false; }
+      o.jobs = int(n);
+    } else if (a == "--strategy") {
+      auto st = bot::StrategyFromName(s);
+      if (!st) { err = "--strategy is greedy or lookahead"; return false; }
+      o.strategy = *st;
+    } else if (a == "--dt") {
+      char* end = nullptr;
+      float d = std::strtof(s.c_str(), &end);
+      if (*end != '\0' || !(d > 0) || d > 0.5f) { err = "--dt takes seconds in (0, 0.5]"; return false; }
+      o.dt = d;
+    } else if (a == "--assets") {
+      o.assets = s;
+    } else if (a == "--csv") {
+      o.csv = s;
+    } else if (a == "--chart") {
+      o.chart = s;
+    } else {
+      err = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Item {
+  int level;
+  int k;
+};
+
+// One result line between a worker and the parent: fields separated by tabs, the error last.
+std::string Encode(const Item& it, const bot::PlayResult& r) {
+  std::string e = r.error;
+  for (char& c : e)
+    if (c == '\t' || c == '\n') c = ' ';
+  std::ostringstream s;
+  s << it.level << '\t' << it.k << '\t' << r.seed << '\t' << (r.won ? 1 : 0) << '\t'
+    << r.movesLeft << '\t' << r.completion << '\t' << r.movesPlayed << '\t' << r.frames << '\t'
+    << e << '\n';
+  return s.str();
+}
+
+bool Decode(const std::string& line, Item& it, bot::PlayResult& r) {
+  std::istringstream s(line);
+  int won = 0;
+  if (!(s >> it.level >> it.k >> r.seed >> won >> r.movesLeft >> r.completion >> r.movesPlayed >> r.frames))
+    return false;
+  r.level = it.level;
+  r.won = won != 0;
+  std::string rest;
+  std::getline(s, rest);
+  size_t p = rest.find_first_not_of('\t');
+  r.error = p == std::string::npos ? "" : rest.substr(p);
+  return true;
+}
+
+struct LevelStats {
+  int plays = 0, wins = 0, errors = 0;
+  double movesLeft = 0, completion = 0;
+  long long frames = 0;
+  std::string firstError;
+  uint64_t firstErrorSeed = 0;
+  int Losses() const { return plays - wins; }
+  double WinRate() const { return plays ? double(wins) / plays : 0; }
+  double MeanMovesLeft() const { return wins ? movesLeft / wins : 0; }
+  double MeanCompletion() const { return Losses() ? completion / Losses() : 1; }
+};
+
+bool WriteAll(int fd, const std::string& s) {
+  size_t off = 0;
+  while (off < s.size()) {
+    ssize_t n = ::write(fd, s.data() + off, s.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    off += size_t(n);
+  }
+  return true;
+}
+
+bot::PlayResult RunOne(const Options& o, const Item& it) {
+  bot::PlayConfig c;
+  c.level = it.level;
+  c.seed = bot::PlaySeed(o.seed, it.level, it.k);
+  c.strategy = o.strategy;
+  c.dt = o.dt;
+  c.assets = o.assets;
+  return bot::PlayLevel(c);
+}
+
+// The chart is drawn by gnuplot, fed through its standard input (no shell in between).
+bool DrawChart(const std::string& path, const std::map<int, LevelStats>& stats) {
+  if (path.find_first_of("'\"\n\r\\") != std::string::npos) {
+    std::cerr << "orblink-bot: the chart path may not contain quotes, backslashes or line breaks\n";
+    return false;
+  }
+  int in[2];
+  if (::pipe(in) != 0) return false;
+  pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::close(in[0]);
+    ::close(in[1]);
+    char prog[] = "gnuplot";
+    char* args[] = {prog, nullptr};
+    ::execvp(prog, args);
+    std::fprintf(stderr, "orblink-bot: gnuplot not found (Debian package gnuplot-nox)\n");
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  int first = stats.begin()->first, last = stats.rbegin()->first;
+  std::ostringstream g;
+  g << "set terminal pngcairo size 1600,640 font 'sans,11'\n"
+    << "set output '" << path << "'\n"
+    << "set title 'Bot win rate by level'\n"
+    << "set xlabel 'level'\nset ylabel 'win rate'\n"
+    << "set xrange [" << first - 0.5 << ":" << last + 0.5 << "]\nset yrange [0:1.05]\n"
+    << "set ytics 0.1\nset grid ytics lc rgb '#dddddd'\n"
+    << "set xtics " << (last - first >= 30 ? 10 : 1) << "\nset mxtics " << (last - first >= 30 ? 10 : 1) << "\n"
+    << "set style fill solid 0.85 noborder\nset boxwidth 0.8\nset key top right\n";
+  for (int x = (first / 10) * 10 + 10; x <= last; x += 10)
+    g << "set arrow from " << x + 0.5 << ",0 to " << x + 0.5 << ",1.05 nohead lc rgb '#bbbbbb' dt 2\n";
+  g << "$data << EOD\n";
+  for (const auto& [level, s] : stats) g << level << ' ' << s.WinRate() << '\n';
+  g << "EOD\n"
+    << "plot $data using 1:2:($2 < 0.45 ? 0xd9534f : ($2 < 0.6 ? 0xf0ad4e : 0x5cb85c)) "
+       "with boxes lc rgb variable notitle, "
+    << "0.95 with lines lc rgb '#1f77b4' dt 2 title '95%', "
+    << "0.6 with lines lc rgb '#2ca02c' dt 2 title '60%', "
+    << "0.45 with lines lc rgb '#ff7f0e' dt 2 title '45%', "
+    << "0.25 with lines lc rgb '#d62728' dt 2 title '25%'\n";
+  bool ok = WriteAll(in[1], g.str());
+  ::close(in[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string err;
+  if (!ParseArgs(argc, argv, o, err)) {
+    if (!err.empty()) std::cerr << "orblink-bot: " << err << "\n";
+    std::cerr << kUsage;
+    return err.empty() ? 0 : 2;
+  }
+  // The game's own warnings would drown the report; errors still show.
+  engine::Log::SetLevel(engine::LogLevel::Error);
+
+  std::vector<Item> items;
+  for (int l = o.first; l <= o.last; ++l)
+    for (int k = 0; k < o.plays; ++k) items.push_back({l, k});
+  const int jobs = std::min<int>(o.jobs, int(items.size()));
+  auto t0 = std::chrono::steady_clock::now();
+
+  std::map<int, LevelStats> stats;
+  for (int l = o.first; l <= o.last; ++l) stats[l];
+  std::map<int, int> pending;
+  for (int l = o.first; l <= o.last; ++l) pending[l] = o.plays;
+
+  auto report = [&](const Item& it, const bot::PlayResult& r) {
+    LevelStats& s = stats[it.level];
+    ++s.plays;
+    s.frames += r.frames;
+    if (r.won) {
+      ++s.wins;
+      s.movesLeft += r.movesLeft;
+    } else {
+      s.completion += r.completion;
+    }
+    if (!r.error.empty()) {
+      if (++s.errors == 1) {
+        s.firstError = r.error;
+        s.firstErrorSeed = r.seed;
+      }
+    }
+    if (o.verbose)
+      std::cerr << "level " << it.level << " seed " << r.seed << ": " << (r.won ? "won" : "lost")
+                << ", " << r.movesPlayed << " moves, " << r.movesLeft << " left"
+                << (r.error.empty() ? "" : ", " + r.error) << "\n";
+    if (--pending[it.level] == 0) {
+      char line[200];
+      std::snprintf(line, sizeof line,
+                    "level %3d: win %5.1f%%  moves left on wins %5.2f  completion on losses %4.2f  (%d plays",
+                    it.level, 100 * s.WinRate(), s.MeanMovesLeft(), s.MeanCompletion(), s.plays);
+      std::cout << line;
+      if (s.errors)
+        std::cout << ", " << s.errors << " stopped early; first: seed " << s.firstErrorSeed << ": "
+                  << s.firstError;
+      std::cout << ")" << std::endl;
+    }
+  };
+
+  if (jobs <= 1) {
+    for (const Item& it : items) report(it, RunOne(o, it));
+  } else {
+    std::vector<int> fds;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < jobs; ++w) {
+      int p[2];
+      if (::pipe(p) != 0) {
+        std::perror("orblink-bot: pipe");
+        return 1;
+      }
+      pid_t pid = ::fork();
+      if (pid < 0) {
+        std::perror("orblink-bot: fork");
+        return 1;
+      }
+      if (pid == 0) {
+        ::close(p[0]);
+        for (int fd : fds) ::close(fd);
+        // Interleaved: every worker gets some plays of every level, so the levels finish in
+        // order and no worker is left with all the long ones.
+        for (size_t i = size_t(w); i < items.size(); i += size_t(jobs))
+          if (!WriteAll(p[1], Encode(items[i], RunOne(o, items[i])))) ::_exit(1);
+        ::close(p[1]);
+        ::_exit(0);
+      }
+      ::close(p[1]);
+      fds.push_back(p[0]);
+      pids.push_back(pid);
+    }
+    // Results are taken in item order, so the report reads the same for any number of jobs.
+    std::vector<std::string> buffers(static_cast<size_t>(jobs));
+    std::vector<std::vector<std::pair<Item, bot::PlayResult>>> queues(static_cast<size_t>(jobs));
+    std::vector<size_t> taken(static_cast<size_t>(jobs), 0);
+    std::vector<bool> open(static_cast<size_t>(jobs), true);
+    size_t next = 0;
+    int openCount = jobs;
+    while (next < items.size()) {
+      // Hand over everything that is in, in item order.
+      while (next < items.size()) {
+        size_t w = next % size_t(jobs);
+        auto& q = queues[w];
+        size_t idx = next / size_t(jobs);
+        if (idx >= q.size()) break;
+        report(q[idx].first, q[idx].second);
+        ++next;
+      }
+      if (next >= items.size() || openCount == 0) break;
+      std::vector<pollfd> pfd;
+      std::vector<size_t> who;
+      for (int w = 0; w < jobs; ++w)
+        if (open[size_t(w)]) {
+          pfd.push_back({fds[size_t(w)], POLLIN, 0});
+          who.push_back(size_t(w));
+        }
+      if (::poll(pfd.data(), pfd.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        std::perror("orblink-bot: poll");
+        return 1;
+      }
+      for (size_t i = 0; i < pfd.size(); ++i) {
+        if (!(pfd[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        size_t w = who[i];
+        char buf[4096];
+        ssize_t n = ::read(fds[w], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          open[w] = false;
+          --openCount;
+          continue;
+        }
+        buffers[w].append(buf, size_t(n));
+        size_t nl;
+        while ((nl = buffers[w].find('\n')) != std::string::npos) {
+          Item it{};
+          bot::PlayResult r;
+          if (Decode(buffers[w].substr(0, nl), it, r)) queues[w].push_back({it, r});
+          buffers[w].erase(0, nl + 1);
+        }
+      }
+    }
+    bool crashed = false;
+    for (pid_t pid : pids) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      crashed |= !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : fds) ::close(fd);
+    if (next < items.size() || crashed) {
+      // A worker that died takes its remaining plays with it: say so rather than report a
+      // curve with holes.
+      std::cerr << "orblink-bot: a worker stopped early; " << items.size() - next
+                << " plays have no result\n";
+      return 1;
+    }
+  }
+
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  long long frames = 0;
+  int wins = 0, plays = 0;
+  for (auto& [l, s] : stats) {
+    frames += s.frames;
+    wins += s.wins;
+    plays += s.plays;
+  }
+  std::fprintf(stderr, "%d plays in %.1f s on %d job(s) (%s, dt %.4g s): %d won, %lld frames\n", plays,
+               secs, jobs, bot::StrategyName(o.strategy), double(o.dt), wins, frames);
+
+  int rc = 0;
+  if (!o.csv.empty()) {
+    std::ofstream f(o.csv, std::ios::trunc);
+    f << "level,win_rate,mean_moves_left,mean_completion\n";
+    for (auto& [l, s] : stats) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%d,%.3f,%.2f,%.3f\n", l, s.WinRate(), s.MeanMovesLeft(),
+                    s.MeanCompletion());
+      f << line;
+    }
+    if (!f) {
+      std::cerr << "orblink-bot: could not write " << o.csv << "\n";
+      rc = 1;
+    }
+  }
+  if (!o.chart.empty() && !DrawChart(o.chart, stats)) {
+    std::cerr << "orblink-bot: could not draw " << o.chart << "\n";
+    rc = 1;
+  }
+  return rc;
+}

@@ -1,0 +1,153 @@
+#include "app/common/BotPlayer.h"
+
+#include <sstream>
+
+#include "app/common/App.h"
+#include "app/common/Script.h"
+#include "board/InstanceAlgorithm.h"
+#include "flow/LevelTargetManager.h"
+#include "flow/NovicePanel.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Inspect.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+
+namespace bot {
+
+namespace {
+
+// Long enough for the opening show, the tutorial and any resolution with its strikes.
+constexpr float kStartLimitSeconds = 60.f;
+constexpr float kSettleLimitSeconds = 120.f;
+// A chain the game refuses this often in a row means the bot's rules and the game's differ.
+constexpr int kRefusalLimit = 3;
+// More moves than any level grants: a guard against a game that never spends one.
+constexpr int kMoveLimit = 400;
+
+double Completion(const Board& b) {
+  if (b.targets.empty()) return 0;
+  double sum = 0;
+  for (const Target& t : b.targets) sum += t.need > 0 ? std::min(1.0, double(t.got) / t.need) : 1.0;
+  return sum / double(b.targets.size());
+}
+
+// The tutorial panel holds the level until its close control is used; the bot taps it.
+bool CloseTutorial() {
+  NovicePanel* panel = engine::GameObject::FindObjectOfType<NovicePanel>();
+  if (!panel) return false;
+  engine::GameObject* close = panel->gameObject()->FindChild("Panel/Close");
+  engine::Button* b = close ? close->GetComponent<engine::Button>() : nullptr;
+  if (!b || !close->activeInHierarchy()) return false;
+  b->Click();
+  return true;
+}
+
+}  // namespace
+
+uint64_t PlaySeed(uint64_t seed, int /*level*/, int k) { return seed + uint64_t(k); }
+
+PlayResult PlayLevel(const PlayConfig& cfg) {
+  PlayResult res;
+  res.level = cfg.level;
+  res.seed = cfg.seed;
+  const float dt = cfg.dt;
+  auto step = [&](float d) {
+    app::StepFrame(d);
+    ++res.frames;
+  };
+
+  engine::World::Get().Reset();
+  // The generator's special window carries over between levels in one run of the game; every
+  // play starts as a fresh start of the game would, so a play depends only on its seed.
+  InstanceAlgorithm& gen = InstanceAlgorithm::instance();
+  gen.IsEnter = true;
+  gen.EnterCount = 0;
+  engine::Screen::SetSize(1080, 1920);
+  app::AppOptions o;
+  o.headless = true;
+  o.scene = 1;
+  o.seed = cfg.seed;
+  o.assets = cfg.assets;
+  o.dt = dt;
+  // Booster introductions are already seen: the bot plays without boosters.
+  o.prefs = {{"Level", std::to_string(cfg.level)}, {"bombLevel", "1"}, {"rocketLevel", "1"},
+             {"swapLevel", "1"}};
+  if (!app::Boot(o)) {
+    res.error = "the game scene did not boot";
+    return res;
+  }
+
+  auto& settled = engine::Inspect::settled();
+  if (!settled) {
+    res.error = "the game scene reports no board";
+    return res;
+  }
+  LevelTargetManager* ref = LevelTargetManager::instance();
+  auto finished = [&] { return ref->IsWinGame || ref->LevelEnded(); };
+
+  // The opening show (and a tutorial panel) before the board takes input.
+  for (int n = 0; !settled(); ++n) {
+    if (n > int(kStartLimitSeconds / dt)) {
+      res.error = "the level did not start";
+      return res;
+    }
+    CloseTutorial();
+    step(dt);
+  }
+
+  std::optional<Board> board;
+  int refusals = 0;
+  std::string err;
+  while (!finished()) {
+    board = BoardFromState(app::StateJson(), &err);
+    if (!board) {
+      res.error = "unreadable state: " + err;
+      return res;
+    }
+    if (res.movesPlayed >= kMoveLimit) {
+      res.error = "the level never ended";
+      return res;
+    }
+    std::optional<Choice> choice = ChooseMove(*board, cfg.strategy);
+    if (!choice) {
+      // The game has no reshuffle without boosters: a board without a chain is a loss.
+      res.error.clear();
+      res.completion = Completion(*board);
+      return res;
+    }
+    std::ostringstream script;
+    script << "drag";
+    for (int i : choice->chain) script << ' ' << board->ColOf(i) << ',' << board->RowOf(i);
+    script << '\n';
+    const int before = ref->step;
+    app::ScriptResult sr = app::RunScript(script.str(), dt, step, [](const std::string&) {});
+    if (!sr.ok) {
+      res.error = sr.error;
+      return res;
+    }
+    for (int n = 0; !settled() && !ref->IsWinGame; ++n) {
+      if (n > int(kSettleLimitSeconds / dt)) {
+        res.error = "the board did not settle";
+        return res;
+      }
+      step(dt);
+    }
+    ++res.movesPlayed;
+    if (ref->step == before && !ref->IsWinGame) {
+      if (++refusals >= kRefusalLimit) {
+        res.error = "the game refused the chain" + script.str().substr(4);
+        return res;
+      }
+    } else {
+      refusals = 0;
+    }
+  }
+  board = BoardFromState(app::StateJson(), &err);
+  res.won = ref->IsWinGame;
+  if (res.won) res.movesLeft = ref->step;
+  if (board) res.completion = Completion(*board);
+  return res;
+}
+
+}  // namespace bot

@@ -1,0 +1,44 @@
+#pragma once
+// Plays one level through the real game: the game scene is booted headless in this process,
+// the bot reads the board from the scene's state, chooses a chain on its own model and drags
+// it with the scripted pointer, and the real controller, resolution, refill and referee decide
+// what happens. One play at a time per process: the engine is a set of process-wide singletons.
+#include <cstdint>
+#include <string>
+
+#include "app/common/BotStrategy.h"
+
+namespace bot {
+
+struct PlayConfig {
+  int level = 1;
+  uint64_t seed = 0;
+  Strategy strategy = Strategy::Greedy;
+  // Game seconds per frame. Larger steps finish a play in fewer frames; the waits and tweens of
+  // the board still run in order, each wait ending on the first frame past it.
+  float dt = 1.f / 30.f;
+  // Where the assets are; empty: the build's own asset folder.
+  std::string assets;
+};
+
+struct PlayResult {
+  int level = 0;
+  uint64_t seed = 0;
+  bool won = false;
+  int movesLeft = 0;      // on a win: the moves left when the last target was met
+  double completion = 0;  // mean over the targets of got / need, each capped at 1
+  int movesPlayed = 0;
+  int frames = 0;
+  // Empty when the play ran to a win or a loss; otherwise what went wrong (the play counts as
+  // lost, and the reason is reported).
+  std::string error;
+};
+
+// Boots the game scene for the level with the seed and plays until the level is won or lost.
+PlayResult PlayLevel(const PlayConfig& config);
+
+// The seed of play k of a run started with `seed`: a run's plays do not depend on how they are
+// split between processes.
+uint64_t PlaySeed(uint64_t seed, int level, int k);
+
+}  // namespace bot
