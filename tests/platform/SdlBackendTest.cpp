@@ -282,10 +282,24 @@ TEST_F(SdlVideoTest, ViewportIsTheLargestCentredPortraitRect) {
     EXPECT_EQ(Screen::height(), static_cast<int>(c.viewport.h));
     DrawList l;
     l.clearColor = Color::RGBA8(200, 0, 0);
+    // Drawing lands inside the viewport: a fill, a clipped fill and a plain triangle (which
+    // SDL rasterises) at the viewport's bottom-left corner.
+    l.AddRect({0, 0, 20, 20}, Color::RGBA8(0, 255, 0));
+    l.PushClip({0, 0, 10, 10});
+    l.AddRect({0, 0, 20, 20}, Color::RGBA8(0, 0, 255));
+    l.PopClip();
+    const Color white = Color::white();
+    DrawVertex tri[3] = {{{30, 0}, {}, white}, {{60, 0}, {}, white}, {{30, 30}, {}, white}};
+    l.AddTriangles(kNoTexture, tri, 3);
     auto img = Shoot(l);
     ASSERT_TRUE(img->s);
     EXPECT_EQ(img->w(), c.w);
     EXPECT_TRUE(Near(img->At(c.w / 2, c.h / 2), {200, 0, 0, 255}));
+    int vx = static_cast<int>(v.x), vy = static_cast<int>(v.y);
+    EXPECT_TRUE(Near(img->At(vx + 5, vy + 5), {0, 0, 255, 255})) << "clipped fill";
+    EXPECT_TRUE(Near(img->At(vx + 15, vy + 15), {0, 255, 0, 255})) << "fill";
+    EXPECT_TRUE(Near(img->At(vx + 35, vy + 5), {255, 255, 255, 255})) << "triangle";
+    EXPECT_TRUE(Near(img->At(vx + 55, vy + 25), {200, 0, 0, 255})) << "beside the triangle";
     if (v.x > 0) {
       EXPECT_TRUE(Near(img->At(static_cast<int>(v.x) / 2, c.h / 2), {0, 0, 0, 255})) << "side bar";
     }
