@@ -139,7 +139,6 @@ struct SdlVideo::Impl {
   VideoOptions options;
   bool open = false;
   Uint32 initFlags = 0;
-  bool imgInit = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // offscreen target
@@ -210,8 +209,7 @@ struct SdlVideo::Impl {
     surface = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
-    if (imgInit) IMG_Quit();
-    imgInit = false;
+    // No IMG_Quit: SDL_image does not count its users, and another video may still load.
     if (initFlags) SDL_QuitSubSystem(initFlags);
     initFlags = 0;
     open = false;
@@ -535,7 +533,8 @@ struct SdlVideo::Impl {
     b.u1 = std::max(bl.tex_coord.x, br.tex_coord.x);
     b.v0 = std::min(tl.tex_coord.y, bl.tex_coord.y);
     b.v1 = std::max(tl.tex_coord.y, bl.tex_coord.y);
-    return true;
+    // Texture coordinates outside the image (tiling) only mean something to the rasteriser.
+    return b.u0 >= 0 && b.v0 >= 0 && b.u1 <= 1 && b.v1 <= 1;
   }
 
   // SDL's software renderer rasterises textured triangles about twenty times slower than it
@@ -709,7 +708,6 @@ bool SdlVideo::Open(const VideoOptions& o) {
     Close();
     return false;
   }
-  m.imgInit = true;
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
   if (o.offscreen) {
