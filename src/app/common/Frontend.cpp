@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "app/common/Script.h"
 #include "platform/AudioBackend.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -76,10 +79,27 @@ int RunWithVideo(const AppOptions& o) {
     if (offscreen && o.frames < 0 && frame >= 1) break;
   }
   int rc = 0;
+  // Offscreen runs can play a script too, so a picture can show the board mid-chain.
+  if (offscreen && !o.script.empty()) {
+    std::ifstream in(o.script);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!in) {
+      std::cerr << "cannot read script " << o.script << "\n";
+      return 2;
+    }
+    ScriptResult r = RunScript(ss.str(), o.dt, StepFrame, [](const std::string& s) { std::cout << s << std::endl; });
+    if (!r.ok) {
+      std::cerr << r.error << "\n";
+      rc = 3;
+    }
+    engine::BuildDrawList(list);
+    video.Render(list);
+  }
   if (offscreen) {
-    if (video.SaveScreenshot(o.screenshot)) {
+    if (rc == 0 && video.SaveScreenshot(o.screenshot)) {
       std::cout << "wrote " << o.screenshot << "\n";
-    } else {
+    } else if (rc == 0) {
       std::cerr << "could not write " << o.screenshot << "\n";
       rc = 1;
     }
