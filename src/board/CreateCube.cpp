@@ -84,7 +84,10 @@ void CreateCube::InitLevelTarget() {
 }
 
 void CreateCube::StartGame() {
-  if (failed_) return;
+  // Several controls may lead here (the tutorial's close, an introduction's close); the level
+  // is handed over once, or its tiles and moves would be set up twice.
+  if (failed_ || started_) return;
+  started_ = true;
   if (NovicePanel) NovicePanel->SetActive(false);
   LevelTargetManager::instance()->Init(root);
 }

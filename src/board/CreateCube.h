@@ -95,6 +95,7 @@ class CreateCube : public SceneSingleton<CreateCube> {
   // stored progress is left as it is.
   void FailLevel(const std::string& reason);
   bool failed_ = false;
+  bool started_ = false;
   std::string failReason_;
 };
 

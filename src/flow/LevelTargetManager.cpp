@@ -61,7 +61,7 @@ void SetChildText(GameObject* g, const char* name, const std::string& text) {
 }
 
 // Tile spacing along the target panel, in canvas units.
-constexpr float kTileSpacing = 170.f;
+constexpr float kTileSpacing = 150.f;
 
 }  // namespace
 

@@ -41,6 +41,8 @@ namespace {
 constexpr float kOrthoSize = 6.4f;
 
 const Color kPanelText{1, 1, 1, 1};
+// Texts on the light panels.
+const Color kInkText{0.22f, 0.1f, 0.45f, 1};
 const Color kDim{0.02f, 0.0f, 0.08f, 0.72f};
 
 GameObject* Hidden(GameObject* g) {
@@ -191,6 +193,11 @@ Text* Label(GameObject* parent, const std::string& name, Vector2 anchor, Vector2
   return t;
 }
 
+Text* Ink(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+          const std::string& text, float fontSize) {
+  return AddText(MakeRect(parent, name, anchor, pos, size), text, fontSize, kInkText);
+}
+
 GameObject* MakeDimPanel(GameObject* parent, const std::string& name) {
   GameObject* p = MakeFill(parent, name);
   AddImage(p, "", kDim, true);  // takes the pointer so the board underneath cannot be played
@@ -204,7 +211,7 @@ GameObject* MakeEndPanel(GameObject* parent, const std::string& name, const std:
   GameObject* p = MakeDimPanel(parent, name);
   GameObject* box = MakeRect(p, "Panel", {0.5f, 0.5f}, {0, 60}, {860, 620});
   AddImage(box, "Sprites/UI/panel");
-  Label(box, "Title", {0.5f, 1}, {0, -120}, {780, 140}, title, 80);
+  Ink(box, "Title", {0.5f, 1}, {0, -140}, {780, 140}, title, 80);
   MakeButton(box, "Button", "Sprites/UI/button_green", {0.5f, 0}, {0, 130}, {460, 150}, button, 64)
       ->onClick.AddListener([] { World::Get().LoadScene(0); });
   return Hidden(p);
@@ -250,10 +257,10 @@ NovicePanel* MakeTutorialPanel(GameObject* ui, GameObject*& panelOut) {
   GameObject* box = MakeRect(p, "Panel", {0.5f, 0.5f}, {0, 40}, {960, 1180});
   AddImage(box, "Sprites/UI/panel");
   auto* np = p->AddComponent<NovicePanel>();
-  np->TittleText = Label(box, "Title", {0.5f, 1}, {0, -110}, {820, 120}, "", 76);
+  np->TittleText = Ink(box, "Title", {0.5f, 1}, {0, -120}, {820, 120}, "", 80);
   np->SwitchImage = AddImage(MakeRect(box, "Picture", {0.5f, 0.5f}, {0, 90}, {640, 400}), "",
                              {1, 1, 1, 1}, false);
-  np->ContentText = Label(box, "Content", {0.5f, 0.5f}, {0, -250}, {800, 220}, "", 46);
+  np->ContentText = Ink(box, "Content", {0.5f, 0.5f}, {0, -250}, {800, 220}, "", 48);
   np->LeftBtn = MakeButton(box, "LeftBtn", "Sprites/UI/arrow_left", {0, 0.5f}, {80, 90}, {110, 110});
   np->RightBtn = MakeButton(box, "RightBtn", "Sprites/UI/arrow_right", {1, 0.5f}, {-80, 90}, {110, 110});
   np->LeftBtn->gameObject()->SetActive(false);
@@ -298,7 +305,8 @@ bool Settled() {
 }  // namespace
 
 std::string GameSceneStateJson() {
-  using nlohmann::json;
+  // Members in the order they are documented, for whoever reads a dump by eye.
+  using json = nlohmann::ordered_json;
   CreateCube* cc = CreateCube::instance();
   LevelTargetManager* ltm = LevelTargetManager::instance();
   json j;

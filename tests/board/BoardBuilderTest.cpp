@@ -224,6 +224,8 @@ TEST_F(BoardBuilderTest, UnplayableLevelsGoBackToTheMainScene) {
     Frames(2);
     engine::Log::SetSink(nullptr);
     EXPECT_EQ(engine::World::Get().activeScene(), 0);
+    EXPECT_FALSE(engine::Inspect::stateJson()) << "the game scene's hooks leave with it";
+    EXPECT_FALSE(engine::Inspect::settled());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level", 0), 40);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("StarCount", 0), 17);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("MoneyCount", 0), 250);
