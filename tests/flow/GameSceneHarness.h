@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/common/App.h"
+#include "platform/Input.h"
 #include "platform/Inspect.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -106,6 +107,8 @@ class GameSceneTest : public ::testing::Test {
   void Boot(std::vector<std::pair<std::string, std::string>> prefs, const std::string& assets = "",
             uint64_t seed = 1) {
     engine::World::Get().Reset();
+    // The headless host's screen; another test may have left a different size behind.
+    engine::Screen::SetSize(1080, 1920);
     app::AppOptions o;
     o.headless = true;
     o.scene = 1;
