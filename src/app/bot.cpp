@@ -36,11 +36,13 @@ struct Options {
   float dt = 1.f / 30.f;
   std::string assets, csv, chart;
   bool verbose = false;
+  bool checkModel = false;
 };
 
 const char* kUsage =
     "usage: orblink-bot --levels A-B --plays N --seed S [--jobs J] [--strategy greedy|lookahead]\n"
-    "                   [--dt SECONDS] [--assets DIR] [--csv FILE] [--chart FILE.png] [--verbose]\n";
+    "                   [--dt SECONDS] [--assets DIR] [--csv FILE] [--chart FILE.png] [--verbose]\n"
+    "                   [--check-model]\n";
 
 bool ParseWhole(const std::string& s, long long lo, long long hi, long long& out) {
   if (s.empty()) return false;
@@ -64,6 +66,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& err) {
     const char* v = nullptr;
     if (a == "--verbose") {
       o.verbose = true;
+      continue;
+    }
+    if (a == "--check-model") {
+      o.checkModel = true;
       continue;
     }
     if (a == "--help" || a == "-h") {
@@ -129,7 +135,7 @@ std::string Encode(const Item& it, const bot::PlayResult& r) {
   std::ostringstream s;
   s << it.level << '\t' << it.k << '\t' << r.seed << '\t' << (r.won ? 1 : 0) << '\t'
     << r.movesLeft << '\t' << r.completion << '\t' << r.movesPlayed << '\t' << r.frames << '\t'
-    << e << '\n';
+    << e << '\t' << r.modelMismatches << '\t' << r.firstMismatch << '\n';
   return s.str();
 }
 
@@ -140,10 +146,19 @@ bool Decode(const std::string& line, Item& it, bot::PlayResult& r) {
     return false;
   r.level = it.level;
   r.won = won != 0;
+  // The free-text fields last, each up to its tab.
   std::string rest;
   std::getline(s, rest);
-  size_t p = rest.find_first_not_of('\t');
-  r.error = p == std::string::npos ? "" : rest.substr(p);
+  if (!rest.empty() && rest[0] == '\t') rest.erase(0, 1);
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (size_t tab; (tab = rest.find('\t', start)) != std::string::npos; start = tab + 1)
+    f.push_back(rest.substr(start, tab - start));
+  f.push_back(rest.substr(start));
+  if (f.size() != 3) return false;
+  r.error = f[0];
+  r.modelMismatches = std::atoi(f[1].c_str());
+  r.firstMismatch = f[2];
   return true;
 }
 
@@ -177,6 +192,7 @@ bot::PlayResult RunOne(const Options& o, const Item& it) {
   c.strategy = o.strategy;
   c.dt = o.dt;
   c.assets = o.assets;
+  c.checkModel = o.checkModel;
   return bot::PlayLevel(c);
 }
 
@@ -269,6 +285,10 @@ int main(int argc, char** argv) {
         s.firstErrorSeed = r.seed;
       }
     }
+    if (r.modelMismatches)
+      std::cerr << "level " << it.level << " seed " << r.seed << ": model differed after "
+                << r.modelMismatches << " of " << r.movesPlayed << " moves; first at "
+                << r.firstMismatch << "\n";
     if (o.verbose)
       std::cerr << "level " << it.level << " seed " << r.seed << ": " << (r.won ? "won" : "lost")
                 << ", " << r.movesPlayed << " moves, " << r.movesLeft << " left"
@@ -319,7 +339,6 @@ int main(int argc, char** argv) {
     // Results are taken in item order, so the report reads the same for any number of jobs.
     std::vector<std::string> buffers(static_cast<size_t>(jobs));
     std::vector<std::vector<std::pair<Item, bot::PlayResult>>> queues(static_cast<size_t>(jobs));
-    std::vector<size_t> taken(static_cast<size_t>(jobs), 0);
     std::vector<bool> open(static_cast<size_t>(jobs), true);
     size_t next = 0;
     int openCount = jobs;

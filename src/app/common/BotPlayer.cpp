@@ -43,6 +43,53 @@ bool CloseTutorial() {
   return true;
 }
 
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Empty: return "unknown";
+    case Kind::Wall: return "wall";
+    case Kind::Plain: return "plain";
+    case Kind::Cross: return "cross";
+    case Kind::Any: return "any";
+    case Kind::Thunder: return "lightning";
+  }
+  return "?";
+}
+
+std::string Describe(const Cell& c) {
+  std::string s = KindName(c.kind);
+  if (c.colour >= 0) s += std::string(" ") + "bgry"[c.colour];
+  if (c.iceBuilt) s += " (ice-built)";
+  return s;
+}
+
+// The first difference between the predicted and the actual board, or empty. A lightning
+// strike set off by a refilled ball cannot be predicted; a board with fewer lightning balls
+// than predicted is taken to have struck and is not compared.
+std::string Difference(const Board& predicted, const Board& actual) {
+  if (predicted.w != actual.w || predicted.h != actual.h) return "board size";
+  auto lightning = [](const Board& b) {
+    int n = 0;
+    for (const Cell& c : b.cells) n += c.kind == Kind::Thunder;
+    return n;
+  };
+  if (lightning(actual) < lightning(predicted)) return {};
+  for (size_t i = 0; i < predicted.cells.size(); ++i) {
+    const Cell& p = predicted.cells[i];
+    if (p.kind == Kind::Empty) continue;
+    const Cell& a = actual.cells[i];
+    if (!(p == a))
+      return "cell " + std::to_string(predicted.ColOf(int(i))) + "," +
+             std::to_string(predicted.RowOf(int(i))) + ": expected " + Describe(p) + ", found " +
+             Describe(a);
+  }
+  for (const Target& t : predicted.targets)
+    for (const Target& u : actual.targets)
+      if (t.type == u.type && t.got != u.got)
+        return std::string("target ") + TargetTypeName(t.type) + ": expected " +
+               std::to_string(t.got) + ", found " + std::to_string(u.got);
+  return {};
+}
+
 }  // namespace
 
 uint64_t PlaySeed(uint64_t seed, int /*level*/, int k) { return seed + uint64_t(k); }
@@ -134,6 +181,15 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
       step(dt);
     }
     ++res.movesPlayed;
+    if (cfg.checkModel && !ref->IsWinGame) {
+      std::optional<Board> now = BoardFromState(app::StateJson());
+      std::string diff = now ? Difference(Apply(*board, choice->chain).after, *now) : "unreadable state";
+      if (!diff.empty() && ++res.modelMismatches == 1) {
+        res.firstMismatch = "move " + std::to_string(res.movesPlayed) + " (" + script.str().substr(5);
+        res.firstMismatch.pop_back();
+        res.firstMismatch += "): " + diff;
+      }
+    }
     if (ref->step == before && !ref->IsWinGame) {
       if (++refusals >= kRefusalLimit) {
         res.error = "the game refused the chain" + script.str().substr(4);

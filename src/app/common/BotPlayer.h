@@ -19,6 +19,9 @@ struct PlayConfig {
   float dt = 1.f / 30.f;
   // Where the assets are; empty: the build's own asset folder.
   std::string assets;
+  // Compare the board after every move with what the bot's model predicted for the cells it
+  // could predict (refills and strikes set off by refills aside); differences are noted.
+  bool checkModel = false;
 };
 
 struct PlayResult {
@@ -32,6 +35,9 @@ struct PlayResult {
   // Empty when the play ran to a win or a loss; otherwise what went wrong (the play counts as
   // lost, and the reason is reported).
   std::string error;
+  // With checkModel: moves after which the board differed from the prediction, and the first.
+  int modelMismatches = 0;
+  std::string firstMismatch;
 };
 
 // Boots the game scene for the level with the seed and plays until the level is won or lost.
