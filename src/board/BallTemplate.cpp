@@ -21,12 +21,13 @@ GameObject* MakeBallTemplate(const std::string& name, const std::string& spriteP
   mesh->size = {kBallMeshSize, kBallMeshSize};
   mesh->material().texture = Resources::LoadSprite(spritePath);
 
-  // A soft glow behind the linked ball; drawn under it (lower order) so the ball stays crisp.
+  // A pale halo behind the linked ball; drawn under it (lower order) so the ball stays crisp,
+  // and round, so it cannot be taken for the cross ball's star-shaped markers.
   GameObject* effect = GameObject::Create("Effect", ball);
   auto* glow = effect->AddComponent<SpriteRenderer>();
-  glow->sprite = Resources::LoadSprite("Sprites/Board/nova");
-  glow->size = {kBallMeshSize * 1.5f, kBallMeshSize * 1.5f};
-  glow->color = {1, 1, 1, 0.75f};
+  glow->sprite = Resources::LoadSprite("Sprites/UI/circle");
+  glow->size = {kBallMeshSize * 1.2f, kBallMeshSize * 1.2f};
+  glow->color = {1, 1, 1, 0.6f};
   glow->sortingOrder = -1;
   effect->SetActive(false);
 
