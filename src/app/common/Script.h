@@ -1,7 +1,7 @@
 #pragma once
 // Scripted play: a text of commands, one per line, driving the pointer and the clock.
 //   wait SECONDS | settle | drag C,R C,R ... | press C,R | move C,R | release
-//   pointer X Y | dump
+//   pointer X Y | tap X Y | dump
 // Blank lines and lines starting with # are skipped.
 #include <functional>
 #include <string>
