@@ -1,9 +1,11 @@
 #include "scenes/GameSceneParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/CreateCube.h"
 #include "platform/Camera.h"
+#include "platform/Input.h"
 #include "platform/GameObject.h"
 #include "platform/Inspect.h"
 #include "platform/Renderer.h"
@@ -17,6 +19,8 @@ using namespace engine;
 
 namespace {
 constexpr float kCellTile = 0.68f;
+// Closest zoom: a 1×1 board still shows balls at a sensible size.
+constexpr float kMinHalfHeight = 4.2f;
 }
 
 void BoardView::Start() {
@@ -26,6 +30,14 @@ void BoardView::Start() {
   float step = board->_interval;
   float cx = board->MaxLeft + step * static_cast<float>(board->MaxCol - 1) * 0.5f;
   float cy = board->MaxTop - step * static_cast<float>(board->MaxRow - 1) * 0.5f;
+  // Small boards get bigger balls: zoom in until the board fills the screen's width or the
+  // band the UI leaves free, never beyond the framing the scene was built with (9×9).
+  float boardW = step * static_cast<float>(board->MaxCol) + 0.9f;
+  float boardH = step * static_cast<float>(board->MaxRow) + 0.5f;
+  float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 9.f / 16.f;
+  float band = std::max(0.2f, 1.f - topShare - bottomShare);
+  float needed = std::max({boardW / (2.f * aspect), boardH / (2.f * band), kMinHalfHeight});
+  cam->orthographicSize = std::min(cam->orthographicSize, needed);
   // The free band's centre sits this far below the view's centre.
   float half = cam->orthographicSize;
   float bandCentre = (-half + 2 * half * bottomShare + half - 2 * half * topShare) * 0.5f;

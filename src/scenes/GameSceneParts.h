@@ -12,8 +12,9 @@ namespace scenes {
 // a cell tile under every cell.
 class BoardView : public engine::Component {
  public:
-  // Screen share kept free for the UI above and below the board.
-  float topShare = 0.25f, bottomShare = 0.15f;
+  // Screen share kept free for the UI above and below the board. The bottom share also keeps
+  // every ball above the play area's lower edge (400 px of 1920), where a drag lets go.
+  float topShare = 0.25f, bottomShare = 0.23f;
   void Start() override;
 };
 
