@@ -6,6 +6,9 @@
 #include "BoardSceneFixture.h"
 #include "board/AssetConfig.h"
 #include "platform/Renderer.h"
+#include "scenes/UiBuild.h"
+#include "toolutil/CheckClickUIObj.h"
+#include "toolutil/UIObjectMask.h"
 
 namespace boardtest {
 namespace {
@@ -305,6 +308,67 @@ TEST_F(ChainTest, IceTakesThreeHits) {
   std::vector<std::string> s = TakeSounds();
   EXPECT_EQ(Count(s, "game_ice_ball_crack") + Count(s, "game_ice_ball_break"), 0);
   EXPECT_EQ(TargetGot("e_ice"), 1);
+}
+
+// A blocking widget keeps touches off the balls under it; a chain let go over it is still
+// released rather than left linked on the board.
+TEST_F(ChainTest, WidgetsBlockTouchesButNotTheRelease) {
+  Start(MakeLevel({"G G B Y", "R R R R"}, 20, AllColours()));
+  EXPECT_FALSE(CheckClickUIObj::CheckGuiRaycastObjects());
+  GameObject* canvas = scenes::MakeCanvas("Blocker", 50);
+  canvas->AddComponent<UIObjectMask>();
+  engine::Vector2 over = Screen(3, 0);
+  scenes::AddImage(scenes::MakeRect(canvas, "Block", {0, 0}, over, {120, 120}), "");
+  Step();
+  engine::Input::FeedPointerMove(over);
+  Step();
+  EXPECT_TRUE(CheckClickUIObj::CheckGuiRaycastObjects());
+
+  Press(3, 0);
+  EXPECT_TRUE(Ctl()->_Cubelist.empty());
+  Release();
+
+  Press(0, 0);
+  MoveTo(1, 0);
+  MoveTo(2, 0);
+  MoveTo(3, 0);  // under the widget: not linked
+  EXPECT_EQ(Ctl()->_Cubelist.size(), 3u);
+  Release();
+  EXPECT_FALSE(Ctl()->IsClick);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Ref()->step, 19);
+  EXPECT_EQ(TargetGot("e_red"), 3);
+
+  // Gone with its canvas: the board takes touches there again.
+  GameObject::Destroy(canvas);
+  Step();
+  EXPECT_FALSE(CheckClickUIObj::CheckGuiRaycastObjects());
+  Press(3, 0);
+  EXPECT_EQ(Ctl()->_Cubelist.size(), 1u);
+  Release();
+}
+
+// No way through the controller leaves the board without input for good.
+TEST_F(ChainTest, NothingToClearStillGivesInputBack) {
+  Start(MakeLevel({"G G B Y", "R R R R"}, 20, AllColours()));
+  // A booster that found nothing to clear (every cell it aims at a wall) hands over an empty
+  // list: the resolution still runs through the refill and input comes back.
+  Ctl()->IsClick = false;
+  Ctl()->DestoryNextstepOperate(false);
+  ASSERT_TRUE(Settle(5.f));
+  EXPECT_EQ(Board()->MappingTable.size(), 8u);
+  EXPECT_EQ(Ref()->step, 20);
+
+  // A booster mode armed while the booster effects are not part of the game: the touch
+  // disarms it and input stays on.
+  Ctl()->GameModel = GameModel::Single;
+  Press(0, 0);
+  EXPECT_TRUE(Ctl()->IsClick);
+  EXPECT_EQ(Ctl()->GameModel, GameModel::Normal);
+  Release();
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Ref()->step, 19);
 }
 
 }  // namespace
