@@ -8,6 +8,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/TweenShortcuts.h"
+#include "toolutil/LocalData.h"
 
 using engine::Random;
 
@@ -17,7 +18,7 @@ InstanceAlgorithm& InstanceAlgorithm::instance() {
 }
 
 bool InstanceAlgorithm::CheckIsPassLevel(int level) {
-  return engine::PlayerPrefs::GetInt("Level", 1) >= level;
+  return engine::PlayerPrefs::GetInt(LocalData::Level, 1) >= level;
 }
 
 std::string InstanceAlgorithm::RandomColourName() {

@@ -46,10 +46,19 @@ TEST_F(ChainTest, LinkingShowsPulseBackdropLineAndDims) {
   EXPECT_NEAR(lr->positions[0].x, At(1, 2)->transform().position().x, 1e-4);
   EXPECT_NEAR(lr->positions[1].y, At(1, 1)->transform().position().y, 1e-4);
 
-  // The chain meter follows the chain's length.
+  // The chain meter follows the chain's length, in the chain's colour, and empties on release.
+  GameObject* meter = GameObject::Find("Border")->children()[0];
+  EXPECT_NEAR(meter->GetComponent<engine::Image>()->fillAmount, 3 * 0.028f, 1e-3);
+  engine::Color red = c->GetColor(c->_Cubelist[0]);
+  EXPECT_EQ(lr->startColor, red);  // the skin's red: this skin draws coloured lines
+  engine::Color edge = meter->FindChild("border")->GetComponent<engine::Image>()->color;
+  EXPECT_NEAR(edge.r, red.r, 1e-3);
+  EXPECT_NEAR(edge.g, red.g, 1e-3);
   Release();
   EXPECT_FALSE(c->IsClick);
   EXPECT_TRUE(c->MeshRenderers.empty());
+  Run(0.35f);
+  EXPECT_NEAR(meter->GetComponent<engine::Image>()->fillAmount, 0.f, 1e-3);
 }
 
 TEST_F(ChainTest, StepBackAndNoLoops) {
