@@ -118,30 +118,23 @@ ScriptResult RunScript(const std::string& text, float dt, const std::function<vo
       if (!args.empty()) return fail("release takes no arguments");
       Input::FeedPointerUp(Input::mousePosition());
       frames(1);
-    } else if (cmd == "tap") {
-      // A press and release at a screen point: buttons, panels, the tutorial's Play.
+    } else if (cmd == "tap" || cmd == "pointer") {
       float x = 0, y = 0;
       try {
         if (args.size() != 2) throw 0;
         x = std::stof(args[0]);
         y = std::stof(args[1]);
       } catch (...) {
-        return fail("tap takes X Y in screen pixels");
+        return fail(cmd + " takes X Y in screen pixels");
       }
-      Input::FeedPointerDown({x, y});
-      frames(1);
-      Input::FeedPointerUp({x, y});
-      frames(1);
-    } else if (cmd == "pointer") {
-      float x = 0, y = 0;
-      try {
-        if (args.size() != 2) throw 0;
-        x = std::stof(args[0]);
-        y = std::stof(args[1]);
-      } catch (...) {
-        return fail("pointer takes X Y in screen pixels");
+      if (cmd == "tap") {
+        // A press and release at a screen point: buttons, panels, the tutorial's Play.
+        Input::FeedPointerDown({x, y});
+        frames(1);
+        Input::FeedPointerUp({x, y});
+      } else {
+        Input::FeedPointerMove({x, y});
       }
-      Input::FeedPointerMove({x, y});
       frames(1);
     } else if (cmd == "dump") {
       if (!args.empty()) return fail("dump takes no arguments");
