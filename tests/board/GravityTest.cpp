@@ -198,6 +198,18 @@ TEST_F(GravityTest, LightningPairStrikesItsRow) {
   ExpectWholeBoard();
 }
 
+// The last move sets off a strike that meets the last target: the level is won, and the move's
+// own refill does not open the lose panel before the strike has run.
+TEST_F(GravityTest, StrikeOnTheLastMoveWinsBeforeAnyLossCheck) {
+  Start(MakeLevel({"R R R G B", "B T G T R", "G Y B Y G"}, 1, {{"e_thunder", 2}}));
+  Drag({{0, 2}, {1, 2}, {2, 2}});
+  EXPECT_EQ(Ref()->step, 0);
+  ASSERT_TRUE(RunUntil([] { return LevelTargetManager::instance()->LevelEnded(); }, 20.f));
+  EXPECT_TRUE(Ref()->IsWinGame);
+  EXPECT_TRUE(Ref()->gameObject()->FindChild("VictoryPanel")->activeSelf());
+  EXPECT_FALSE(Ref()->gameObject()->FindChild("LossPanel")->activeSelf());
+}
+
 TEST_F(GravityTest, LightningInOneColumnDoesNothing) {
   Start(MakeLevel({"R R R G", "B T G Y", "G Y B Y", "Y T G B"}, 20, {{"e_red", 99}}));
   GameObject* a = At(1, 2);
