@@ -35,18 +35,13 @@ void AudioBackend::Set(AudioBackend* backend) { g_backend = backend; }
 AudioBackend& AudioBackend::Get() { return g_backend ? *g_backend : DefaultRecorder(); }
 
 RecordingAudioBackend::VoiceState* RecordingAudioBackend::Find(int voice) {
-  for (auto& [id, st] : voices_)
-    if (id == voice) return &st;
-  return nullptr;
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? nullptr : &it->second;
 }
 
 void RecordingAudioBackend::Play(int voice, const std::string& clipPath, float volume, bool loop) {
   events_.push_back({Event::Type::Play, voice, clipPath, volume, loop, HapticKind::Vibrate, now_});
-  VoiceState* st = Find(voice);
-  if (!st) {
-    voices_.emplace_back(voice, VoiceState{});
-    st = &voices_.back().second;
-  }
+  VoiceState* st = &voices_[voice];
   st->playing = ClipExists(clipPath);
   st->loop = loop;
   st->endsAt = now_ + ClipLength(clipPath);
@@ -54,7 +49,7 @@ void RecordingAudioBackend::Play(int voice, const std::string& clipPath, float v
 
 void RecordingAudioBackend::Stop(int voice) {
   events_.push_back({Event::Type::Stop, voice, {}, 0, false, HapticKind::Vibrate, now_});
-  if (VoiceState* st = Find(voice)) st->playing = false;
+  voices_.erase(voice);
 }
 
 void RecordingAudioBackend::SetVolume(int voice, float volume) {
@@ -81,8 +76,12 @@ void RecordingAudioBackend::Haptic(HapticKind kind) {
 
 void RecordingAudioBackend::Update(float unscaledDt) {
   now_ += unscaledDt;
-  for (auto& [id, st] : voices_)
-    if (st.playing && !st.loop && now_ >= st.endsAt) st.playing = false;
+  // Voices that have finished are forgotten, so a long run (or a bot rebooting the scene
+  // thousands of times) does not make every query slower.
+  std::erase_if(voices_, [this](const auto& v) {
+    const VoiceState& st = v.second;
+    return !st.playing || (!st.loop && now_ >= st.endsAt);
+  });
   // Long headless runs would otherwise grow the log without bound.
   if (events_.size() > 20000) events_.erase(events_.begin(), events_.begin() + 10000);
 }

@@ -2,6 +2,7 @@
 // Where sound and vibration go. The engine's audio sources talk to one backend: SDL_mixer on
 // the desktop, a recorder headless (so tests can see what would have played).
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -56,7 +57,7 @@ class RecordingAudioBackend : public AudioBackend {
  private:
   struct VoiceState { bool playing = false; bool loop = false; double endsAt = 0; };
   std::vector<Event> events_;
-  std::vector<std::pair<int, VoiceState>> voices_;
+  std::unordered_map<int, VoiceState> voices_;  // only voices still sounding
   double now_ = 0;
   VoiceState* Find(int voice);
 };

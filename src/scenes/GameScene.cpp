@@ -25,6 +25,7 @@
 #include "scenes/UiBuild.h"
 #include "skins/SkinSwitch.h"
 #include "toolutil/LocalData.h"
+#include "toolutil/UIObjectMask.h"
 #if __has_include("board/GameControl.h")
 #include "board/GameControl.h"
 #define ORBLINK_HAS_GAME_CONTROL 1
@@ -386,6 +387,8 @@ void BuildGameScene() {
 
   // ---- UI root with the referee ----
   GameObject* ui = MakeCanvas("GameUI", 0);
+  // Its widgets (panels, tiles, the tutorial) keep touches off the board beneath them.
+  ui->AddComponent<UIObjectMask>();
 
   Text* levelText = Label(ui, "LevelText", {0.5f, 1}, {0, -72}, {700, 100}, "Level", 60);
 
