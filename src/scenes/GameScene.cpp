@@ -205,16 +205,20 @@ GameObject* MakeDimPanel(GameObject* parent, const std::string& name) {
   return p;
 }
 
-// The end-of-level panels stay plain until their own logic arrives; each leads back to the
-// main scene so a finished level never leaves the player stuck.
+// The end-of-level panels stay plain until their own logic arrives. A won level already counts
+// (the stored level moves on when the panel opens), and each panel offers the obvious next
+// step besides the way home, so a finished level never leaves the player stuck.
 GameObject* MakeEndPanel(GameObject* parent, const std::string& name, const std::string& title,
-                         const std::string& button) {
+                         const std::string& button, bool won) {
   GameObject* p = MakeDimPanel(parent, name);
   GameObject* box = MakeRect(p, "Panel", {0.5f, 0.5f}, {0, 60}, {860, 620});
   AddImage(box, "Sprites/UI/panel");
   Ink(box, "Title", {0.5f, 1}, {0, -140}, {780, 140}, title, 80);
-  MakeButton(box, "Button", "Sprites/UI/button_green", {0.5f, 0}, {0, 130}, {460, 150}, button, 64)
+  MakeButton(box, "Button", "Sprites/UI/button_green", {0.5f, 0}, {-130, 130}, {360, 150}, button, 60)
+      ->onClick.AddListener([] { World::Get().LoadScene(1); });
+  MakeButton(box, "Home", "Sprites/UI/button_blue", {0.5f, 0}, {230, 130}, {260, 150}, "Home", 60)
       ->onClick.AddListener([] { World::Get().LoadScene(0); });
+  if (won) p->AddComponent<LevelSettle>();
   return Hidden(p);
 }
 
@@ -418,8 +422,8 @@ void BuildGameScene() {
   AddImage(starTemplate, "Sprites/UI/star", {1, 1, 1, 1}, false);
   Hidden(starTemplate);
 
-  MakeEndPanel(ui, "VictoryPanel", "Level complete!", "Continue");
-  MakeEndPanel(ui, "LossPanel", "Out of moves", "Back");
+  MakeEndPanel(ui, "VictoryPanel", "Level complete!", "Next", true);
+  MakeEndPanel(ui, "LossPanel", "Out of moves", "Retry", false);
   GameObject* novicePanel = nullptr;
   MakeTutorialPanel(ui, novicePanel);
 

@@ -8,8 +8,10 @@
 #include "platform/Input.h"
 #include "platform/GameObject.h"
 #include "platform/Inspect.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "toolutil/LocalData.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphic.h"
 
@@ -107,5 +109,10 @@ void FillFollower::LateUpdate() {
 }
 
 void GameSceneState::OnDestroy() { Inspect::Clear(); }
+
+void LevelSettle::OnEnable() {
+  int level = PlayerPrefs::GetInt(LocalData::Level, 0);
+  PlayerPrefs::SetInt(LocalData::Level, level + 1);
+}
 
 }  // namespace scenes

@@ -31,6 +31,9 @@ TEST_F(ScriptedPlayTest, ShortScriptWinsTheLevel) {
   EXPECT_EQ(j["stars"], 1);
   for (auto& t : j["targets"]) EXPECT_TRUE(t["done"]) << t.dump();
   EXPECT_EQ(j["cells"].size(), 12u);
+  // The win counts at once: the stored level is the next one, the title still this one.
+  EXPECT_EQ(j["level"], 3);
+  EXPECT_EQ(j["levelFile"], 2);
 }
 
 TEST_F(ScriptedPlayTest, RunningOutOfMovesLosesTheLevel) {
@@ -43,6 +46,7 @@ TEST_F(ScriptedPlayTest, RunningOutOfMovesLosesTheLevel) {
   EXPECT_EQ(j["targets"][0]["got"], 3);
   EXPECT_FALSE(j["targets"][0]["done"]);
   EXPECT_FALSE(j["gameStart"]);
+  EXPECT_EQ(j["level"], 2) << "a lost level is played again";
 }
 
 }  // namespace
