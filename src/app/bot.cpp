@@ -33,7 +33,7 @@ struct Options {
   uint64_t seed = 1;
   int jobs = 1;
   bot::Strategy strategy = bot::Strategy::Greedy;
-  float dt = 1.f / 30.f;
+  float dt = 0.1f;
   std::string assets, csv, chart;
   bool verbose = false;
   bool checkModel = false;

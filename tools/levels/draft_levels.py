@@ -12,7 +12,9 @@ import random
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "src")
 FIRST, LAST = 11, 120
-KEEP = set()  # drafts edited by hand
+# Drafts edited by hand. All of 11-120 have had their targets and move limits set by the bot
+# (tune_moves.py), so rerunning this script rewrites nothing unless a level is taken out here.
+KEEP = set(range(FIRST, LAST + 1))
 
 # Levels that teach something keep their board plain apart from the new thing.
 WALL_INTRO, ANY_INTRO, THUNDER_INTRO = 17, 22, 30

@@ -15,8 +15,10 @@ struct PlayConfig {
   uint64_t seed = 0;
   Strategy strategy = Strategy::Greedy;
   // Game seconds per frame. Larger steps finish a play in fewer frames; the waits and tweens of
-  // the board still run in order, each wait ending on the first frame past it.
-  float dt = 1.f / 30.f;
+  // the board still run in order, each wait ending on the first frame past it. Plays at 0.1 s
+  // end exactly as at 1/30 s (same wins, moves and moves left, seed for seed), in a third of
+  // the frames.
+  float dt = 0.1f;
   // Where the assets are; empty: the build's own asset folder.
   std::string assets;
   // Compare the board after every move with what the bot's model predicted for the cells it

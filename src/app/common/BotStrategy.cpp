@@ -50,7 +50,10 @@ struct Mask {
   bool operator==(const Mask&) const = default;
 };
 struct MaskHash {
-  size_t operator()(const Mask& m) const { return size_t(m.a * 0x9E3779B97F4A7C15ull ^ (m.b + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull); }
+  size_t operator()(const Mask& m) const {
+    uint64_t h = m.a * 0x9E3779B97F4A7C15ull ^ (m.b + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
+    return size_t(h ^ (h >> 29));
+  }
 };
 struct StateKey {
   Mask m;
@@ -59,6 +62,51 @@ struct StateKey {
 };
 struct StateHash {
   size_t operator()(const StateKey& k) const { return MaskHash{}(k.m) * 31 + size_t(k.last); }
+};
+
+// An insert-only set with open addressing: the walk asks it once per step, and a node-based
+// set spent most of a move's time in the allocator.
+template <class K, class H>
+class FlatSet {
+ public:
+  explicit FlatSet(size_t expected) {
+    size_t cap = 64;
+    while (cap < expected * 2) cap <<= 1;
+    slots_.resize(cap);
+    used_.assign(cap, 0);
+  }
+  // True when k was not there yet.
+  bool insert(const K& k) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    return Put(k);
+  }
+
+ private:
+  bool Put(const K& k) {
+    size_t mask = slots_.size() - 1;
+    for (size_t i = H{}(k) & mask;; i = (i + 1) & mask) {
+      if (!used_[i]) {
+        used_[i] = 1;
+        slots_[i] = k;
+        ++count_;
+        return true;
+      }
+      if (slots_[i] == k) return false;
+    }
+  }
+  void Grow() {
+    std::vector<K> old;
+    old.reserve(count_);
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (used_[i]) old.push_back(slots_[i]);
+    slots_.assign(slots_.size() * 2, K{});
+    used_.assign(slots_.size(), 0);
+    count_ = 0;
+    for (const K& k : old) Put(k);
+  }
+  std::vector<K> slots_;
+  std::vector<uint8_t> used_;
+  size_t count_ = 0;
 };
 
 // The colour the chain has taken so far: its last coloured ball's.
@@ -291,8 +339,8 @@ bool CanLink(const Board& b, const Chain& chain, int next) {
 
 std::vector<Chain> EnumerateChains(const Board& b, size_t budget) {
   std::vector<Chain> out;
-  std::unordered_set<Mask, MaskHash> seenSets;
-  std::unordered_set<StateKey, StateHash> seenStates;
+  FlatSet<Mask, MaskHash> seenSets(budget / 4);
+  FlatSet<StateKey, StateHash> seenStates(budget);
   const int n = int(b.cells.size());
   std::vector<int> starts;
   for (int i = 0; i < n; ++i)
@@ -324,7 +372,7 @@ std::vector<Chain> EnumerateChains(const Board& b, size_t budget) {
     if (steps >= limit) return;
     ++steps;
     int last = path.back();
-    if (path.size() >= 3 && seenSets.insert(mask).second) out.push_back(path);
+    if (path.size() >= 3 && seenSets.insert(mask)) out.push_back(path);
     // The neighbour with the fewest ways on first: long chains turn up early.
     std::array<std::pair<int, int>, 8> next;
     int k = 0;
@@ -345,7 +393,7 @@ std::vector<Chain> EnumerateChains(const Board& b, size_t budget) {
       int j = next[size_t(t)].second;
       Mask m2 = mask;
       m2.Set(j);
-      if (!seenStates.insert({m2, j}).second) continue;
+      if (!seenStates.insert({m2, j})) continue;
       const Cell& c = b.cells[size_t(j)];
       int colour2 = c.kind == Kind::Any ? colour : c.colour;
       path.push_back(j);
@@ -450,21 +498,49 @@ double ScoreMove(const Board& before, const MoveResult& r, const Chain& chain) {
   return s;
 }
 
+namespace {
+
+int LightningCount(const Board& b) {
+  int n = 0;
+  for (const Cell& c : b.cells) n += c.kind == Kind::Thunder;
+  return n;
+}
+
+// ScoreMove without building the board after the move when it cannot matter: with fewer than
+// two lightning balls nothing the fall does can strike or bring a pair together, and the score
+// needs only the targets. Scores every candidate of a move, so it has to be cheap.
+double QuickScore(const Board& b, const Chain& chain, int lightning) {
+  if (lightning >= 2) return ScoreMove(b, Apply(b, chain), chain);
+  ClearResult c = Clear(b, ClearedBy(b, chain));
+  MoveResult r;
+  r.after.targets = b.targets;
+  r.after.movesLeft = std::max(0, b.movesLeft - 1);
+  for (int t = 0; t < kTargetTypes; ++t) {
+    if (!c.counted[size_t(t)]) continue;
+    for (Target& tg : r.after.targets) {
+      if (int(tg.type) != t) continue;
+      int add = std::min(tg.Remaining(), c.counted[size_t(t)]);
+      tg.got += add;
+      r.progress[size_t(t)] += add;
+    }
+  }
+  r.iceHits = c.iceHits;
+  return ScoreMove(b, r, chain);
+}
+
+}  // namespace
+
 std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   std::vector<Chain> chains = EnumerateChains(b);
   if (chains.empty()) return std::nullopt;
   struct Scored {
     double s;
     size_t i;
-    MoveResult r;
   };
   std::vector<Scored> scored;
   scored.reserve(chains.size());
-  for (size_t i = 0; i < chains.size(); ++i) {
-    MoveResult r = Apply(b, chains[i]);
-    double s = ScoreMove(b, r, chains[i]);
-    scored.push_back({s, i, std::move(r)});
-  }
+  const int lightning = LightningCount(b);
+  for (size_t i = 0; i < chains.size(); ++i) scored.push_back({QuickScore(b, chains[i], lightning), i});
   // Ties go to the chain found first, so a board always gets the same answer.
   std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.s > y.s; });
   Choice best{chains[scored[0].i], scored[0].s, chains.size()};
@@ -476,9 +552,10 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   double bestTotal = -1e9;
   for (size_t k = 0; k < std::min(kWidth, scored.size()); ++k) {
     const Scored& c = scored[k];
+    const Board after = Apply(b, chains[c.i]).after;
+    const int lightningAfter = LightningCount(after);
     double next = 0;
-    std::vector<Chain> follow = EnumerateChains(c.r.after, 6000);
-    for (const Chain& f : follow) next = std::max(next, ScoreMove(c.r.after, Apply(c.r.after, f), f));
+    for (const Chain& f : EnumerateChains(after, 6000)) next = std::max(next, QuickScore(after, f, lightningAfter));
     double total = c.s + kDiscount * next;
     if (total > bestTotal + 1e-9) {
       bestTotal = total;
