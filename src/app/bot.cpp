@@ -135,17 +135,19 @@ std::string Encode(const Item& it, const bot::PlayResult& r) {
   std::ostringstream s;
   s << it.level << '\t' << it.k << '\t' << r.seed << '\t' << (r.won ? 1 : 0) << '\t'
     << r.movesLeft << '\t' << r.completion << '\t' << r.movesPlayed << '\t' << r.frames << '\t'
+    << (r.stuck ? 1 : 0) << '\t'
     << e << '\t' << r.modelMismatches << '\t' << r.firstMismatch << '\n';
   return s.str();
 }
 
 bool Decode(const std::string& line, Item& it, bot::PlayResult& r) {
   std::istringstream s(line);
-  int won = 0;
-  if (!(s >> it.level >> it.k >> r.seed >> won >> r.movesLeft >> r.completion >> r.movesPlayed >> r.frames))
+  int won = 0, stuck = 0;
+  if (!(s >> it.level >> it.k >> r.seed >> won >> r.movesLeft >> r.completion >> r.movesPlayed >> r.frames >> stuck))
     return false;
   r.level = it.level;
   r.won = won != 0;
+  r.stuck = stuck != 0;
   // The free-text fields last, each up to its tab.
   std::string rest;
   std::getline(s, rest);
@@ -163,7 +165,7 @@ bool Decode(const std::string& line, Item& it, bot::PlayResult& r) {
 }
 
 struct LevelStats {
-  int plays = 0, wins = 0, errors = 0;
+  int plays = 0, wins = 0, errors = 0, stuck = 0;
   double movesLeft = 0, completion = 0;
   long long frames = 0;
   std::string firstError;
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
     } else {
       s.completion += r.completion;
     }
+    s.stuck += r.stuck;
     if (!r.error.empty()) {
       if (++s.errors == 1) {
         s.firstError = r.error;
@@ -292,13 +295,15 @@ int main(int argc, char** argv) {
     if (o.verbose)
       std::cerr << "level " << it.level << " seed " << r.seed << ": " << (r.won ? "won" : "lost")
                 << ", " << r.movesPlayed << " moves, " << r.movesLeft << " left"
-                << (r.error.empty() ? "" : ", " + r.error) << "\n";
+                << (r.stuck ? ", no chain on the board" : "") << (r.error.empty() ? "" : ", " + r.error)
+                << "\n";
     if (--pending[it.level] == 0) {
       char line[200];
       std::snprintf(line, sizeof line,
                     "level %3d: win %5.1f%%  moves left on wins %5.2f  completion on losses %4.2f  (%d plays",
                     it.level, 100 * s.WinRate(), s.MeanMovesLeft(), s.MeanCompletion(), s.plays);
       std::cout << line;
+      if (s.stuck) std::cout << ", " << s.stuck << " left without a chain";
       if (s.errors)
         std::cout << ", " << s.errors << " stopped early; first: seed " << s.firstErrorSeed << ": "
                   << s.firstError;

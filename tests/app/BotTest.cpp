@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/App.h"
 #include "app/common/BotPlayer.h"
 #include "app/common/BotStrategy.h"
+#include "platform/Input.h"
+#include "platform/World.h"
 
 using namespace bot;
 
@@ -267,5 +270,38 @@ TEST(BotPlays, TheModelPredictsTheRealBoardAfterEveryMove) {
     EXPECT_TRUE(r.error.empty()) << "level " << level << ": " << r.error;
     EXPECT_GT(r.movesPlayed, 0);
     EXPECT_EQ(r.modelMismatches, 0) << "level " << level << ": " << r.firstMismatch;
+  }
+}
+
+TEST(BotPlays, EveryShippedLevelBuildsInTheGameScene) {
+  // The bot reads each level through the scene, so every level has to build there whole: its
+  // own file, every cell, every target, and at least one chain to start on.
+  for (int level = 1; level <= 120; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    engine::World::Get().Reset();
+    engine::Screen::SetSize(1080, 1920);
+    app::AppOptions o;
+    o.headless = true;
+    o.scene = 1;
+    o.seed = 1;
+    o.prefs = {{"Level", std::to_string(level)}};
+    ASSERT_TRUE(app::Boot(o));
+    for (int f = 0; f < 3; ++f) app::StepFrame(0.1f);
+    const std::string state = app::StateJson();
+    std::string err;
+    std::optional<Board> b = BoardFromState(state, &err);
+    ASSERT_TRUE(b) << err;
+    EXPECT_NE(state.find("\"levelFile\":" + std::to_string(level) + ","), std::string::npos);
+    int known = 0;
+    for (const Cell& c : b->cells) known += c.kind != Kind::Empty;
+    EXPECT_EQ(known, b->w * b->h);
+    // A tutorial holds the level, and with it the hand-over of targets and moves, until it is
+    // closed; the other levels have them from the start.
+    const bool tutorial = level == 1 || level == 6 || level == 10 || level == 17 || level == 22 || level == 30;
+    if (!tutorial) {
+      EXPECT_FALSE(b->targets.empty());
+      EXPECT_GT(b->movesLeft, 0);
+    }
+    EXPECT_FALSE(EnumerateChains(*b, 2000).empty());
   }
 }

@@ -159,7 +159,7 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
     std::optional<Choice> choice = ChooseMove(*board, cfg.strategy);
     if (!choice) {
       // The game has no reshuffle without boosters: a board without a chain is a loss.
-      res.error.clear();
+      res.stuck = true;
       res.completion = Completion(*board);
       return res;
     }

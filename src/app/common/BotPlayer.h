@@ -33,6 +33,9 @@ struct PlayResult {
   int movesLeft = 0;      // on a win: the moves left when the last target was met
   double completion = 0;  // mean over the targets of got / need, each capped at 1
   int movesPlayed = 0;
+  // The board offered no chain with moves left: without boosters the level cannot go on, and
+  // the play counts as lost.
+  bool stuck = false;
   int frames = 0;
   // Empty when the play ran to a win or a loss; otherwise what went wrong (the play counts as
   // lost, and the reason is reported).
