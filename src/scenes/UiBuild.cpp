@@ -33,6 +33,8 @@ GameObject* MakeFill(GameObject* parent, const std::string& name, float inset) {
 Image* AddImage(GameObject* g, const std::string& spritePath, Color color, bool raycast) {
   auto* img = g->AddComponent<Image>();
   if (!spritePath.empty()) img->sprite = Resources::LoadSprite(spritePath);
+  // Panels are drawn at many sizes; nine-slicing keeps their rounded corners round.
+  if (spritePath == "Sprites/UI/panel" || spritePath == "Sprites/UI/panel_dark") img->SetSliced(72);
   img->color = color;
   img->raycastTarget = raycast;
   return img;

@@ -167,3 +167,34 @@ TEST_F(WorldTest, DraggingAScrollViewCancelsTheClickAndMovesTheContent) {
   EXPECT_GT(crt->anchoredPosition.y, afterRelease) << "keeps gliding";
   EXPECT_LE(crt->anchoredPosition.y, 1400.f) << "stops at the end";
 }
+
+TEST_F(WorldTest, SlicedImageKeepsItsCornersAtAnySize) {
+  Screen::SetSize(1080, 1920);
+  GameObject* canvas = scenes::MakeCanvas("UI", 0);
+  GameObject* g = scenes::MakeRect(canvas, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 400});
+  auto* img = g->AddComponent<Image>();
+  img->sprite = Sprite{"Sprites/UI/panel", TextureRegistry::Id("Sprites/UI/panel"), 256, 256};
+  img->SetSliced(64);
+  Step();
+  struct Case { Vector2 size; float cornerW, cornerH; size_t patches; };
+  // A panel narrower than two corners has no middle column left to draw.
+  for (Case c : {Case{{800, 400}, 64, 64, 9}, Case{{100, 400}, 50, 64, 6}, Case{{800, 1000}, 64, 64, 9}}) {
+    g->GetComponent<RectTransform>()->sizeDelta = c.size;
+    DrawList dl;
+    BuildDrawList(dl);
+    ASSERT_EQ(dl.vertices.size(), c.patches * 6u) << c.size.x;
+    // The first patch is the bottom-left corner: its size is the border, shrunk only when the
+    // panel is narrower than two corners; its texture coordinates cover the sprite's corner.
+    float x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (int i = 0; i < 6; ++i) {
+      x0 = std::min(x0, dl.vertices[i].pos.x);
+      x1 = std::max(x1, dl.vertices[i].pos.x);
+      y0 = std::min(y0, dl.vertices[i].pos.y);
+      y1 = std::max(y1, dl.vertices[i].pos.y);
+    }
+    EXPECT_NEAR(x1 - x0, c.cornerW, 1e-3) << c.size.x;
+    EXPECT_NEAR(y1 - y0, c.cornerH, 1e-3) << c.size.x;
+    EXPECT_NEAR(dl.vertices[0].uv.x, 0, 1e-6);
+    EXPECT_NEAR(dl.vertices[0].uv.y, 1, 1e-6);
+  }
+}

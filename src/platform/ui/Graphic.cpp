@@ -29,7 +29,7 @@ Vector2 EdgePoint(Rect r, float angle) {
 }
 }  // namespace
 
-void Image::Emit(DrawList& out, Rect r, float rotationDeg, float, float alphaMul) const {
+void Image::Emit(DrawList& out, Rect r, float rotationDeg, float canvasScale, float alphaMul) const {
   Color c = color;
   c.a *= alphaMul;
   if (c.a <= 0.f || r.w <= 0 || r.h <= 0) return;
@@ -45,7 +45,11 @@ void Image::Emit(DrawList& out, Rect r, float rotationDeg, float, float alphaMul
     }
   }
   Vector2 center{r.x + r.w * .5f, r.y + r.h * .5f};
-  if (type == Type::Simple || fillAmount >= 1.f) {
+  if (type == Type::Sliced && sprite && sprite.width > 0 && sprite.height > 0) {
+    EmitSliced(out, r, canvasScale, c);
+    return;
+  }
+  if (type != Type::Filled || fillAmount >= 1.f) {
     out.AddQuad(tex, center, {r.w, r.h}, rotationDeg, c);
     return;
   }
@@ -78,6 +82,25 @@ void Image::Emit(DrawList& out, Rect r, float rotationDeg, float, float alphaMul
     prev = next;
   }
   out.AddTriangles(tex, v.data(), uint32_t(v.size()));
+}
+
+void Image::EmitSliced(DrawList& out, Rect r, float canvasScale, Color c) const {
+  const float k = sliceScale * canvasScale;
+  float l = borderLeft * k, b = borderBottom * k, rt = borderRight * k, t = borderTop * k;
+  // Corners never overlap: a panel smaller than its corners shrinks them evenly.
+  if (l + rt > r.w && l + rt > 0) { float f = r.w / (l + rt); l *= f; rt *= f; }
+  if (b + t > r.h && b + t > 0) { float f = r.h / (b + t); b *= f; t *= f; }
+  const float xs[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
+  const float ys[4] = {r.y, r.y + b, r.y + r.h - t, r.y + r.h};
+  const float W = float(sprite.width), H = float(sprite.height);
+  const float us[4] = {0, borderLeft / W, 1 - borderRight / W, 1};
+  const float vs[4] = {1, 1 - borderBottom / H, borderTop / H, 0};  // v = 0 at the image top
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      Vector2 corners[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+      out.AddQuadCorners(sprite.texture, corners, c, {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+    }
 }
 
 void Text::Emit(DrawList& out, Rect r, float, float canvasScale, float alphaMul) const {

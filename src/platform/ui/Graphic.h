@@ -21,7 +21,8 @@ class Graphic : public Component {
 
 class Image : public Graphic {
  public:
-  enum class Type : uint8_t { Simple, Filled };
+  // Sliced: nine patches, so a rounded panel keeps its corners at any size.
+  enum class Type : uint8_t { Simple, Filled, Sliced };
   enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
   Sprite sprite;  // none: a flat colour rectangle
   Type type = Type::Simple;
@@ -30,9 +31,21 @@ class Image : public Graphic {
   float fillAmount = 1;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  // Sliced: the corner patches' size in sprite pixels (left, bottom, right, top), drawn at
+  // sliceScale canvas units per sprite pixel.
+  float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+  float sliceScale = 1;
+  void SetSliced(float border, float scale = 1) {
+    type = Type::Sliced;
+    borderLeft = borderBottom = borderRight = borderTop = border;
+    sliceScale = scale;
+  }
   void SetNativeSize();
   void Emit(DrawList& out, Rect screenRect, float rotationDeg, float canvasScale,
             float alphaMul) const override;
+
+ private:
+  void EmitSliced(DrawList& out, Rect r, float canvasScale, Color c) const;
 };
 
 class Text : public Graphic {
