@@ -3,6 +3,13 @@
 //
 //   orblink-bot --levels A-B --plays N --seed S [--jobs J] [--strategy greedy|lookahead]
 //               [--dt SECONDS] [--assets DIR] [--csv FILE] [--chart FILE.png] [--verbose]
+//               [--check-model]
+//
+// Per level it prints the win rate, the mean moves left on wins and the mean target completion
+// on losses (each target's got / need, capped at 1, averaged over the targets), and how many
+// plays ended on a board without any chain. --verbose adds one line per play on stderr (the
+// balancing script reads those); --check-model compares the board after every move with the
+// bot's prediction and reports where the game and the model part. The chart needs gnuplot.
 //
 // Play k of level L uses seed S + k, whichever worker runs it, so a run gives the same numbers
 // with any --jobs. The engine is one set of process-wide singletons, so --jobs forks worker
@@ -256,6 +263,11 @@ int main(int argc, char** argv) {
     if (!err.empty()) std::cerr << "orblink-bot: " << err << "\n";
     std::cerr << kUsage;
     return err.empty() ? 0 : 2;
+  }
+  // Said before the plays rather than after them: the path goes into gnuplot's script.
+  if (o.chart.find_first_of("'\"\n\r\\") != std::string::npos) {
+    std::cerr << "orblink-bot: the chart path may not contain quotes, backslashes or line breaks\n";
+    return 2;
   }
   // The game's own warnings would drown the report; errors still show.
   engine::Log::SetLevel(engine::LogLevel::Error);
