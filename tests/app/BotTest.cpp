@@ -174,6 +174,22 @@ TEST(BotModel, AFallThatLinesUpLightningStrikesTheRow) {
   EXPECT_EQ(r.after.At(3, 1), (Cell{Kind::Plain, 0}));  // the blue fell into the struck row
   for (int col = 0; col < 4; ++col) EXPECT_NE(r.after.At(col, 1).kind, Kind::Thunder);
 
+  // Pairs on two rows: the segment runs on the leftmost lightning ball's row, out to the
+  // rightmost one, and the board's first two lightning balls (top row first) go with it, so
+  // the upper pair vanishes without clearing the yellow between them.
+  Board two = BoardFromRows({
+      "g g ! y ! r",  // row 2
+      "! b b ! b r",  // row 1
+      "b g g y y r",  // row 0
+  });
+  two.targets = {{TargetType::Thunder, 0, 10}, {TargetType::Blue, 0, 10}, {TargetType::Yellow, 0, 10}};
+  MoveResult t = Apply(two, {At(two, 5, 0), At(two, 5, 1), At(two, 5, 2)});
+  EXPECT_EQ(t.strikes, 1);
+  EXPECT_EQ(t.progress[size_t(TargetType::Thunder)], 4);
+  EXPECT_EQ(t.progress[size_t(TargetType::Blue)], 3);
+  EXPECT_EQ(t.progress[size_t(TargetType::Yellow)], 0);
+  EXPECT_EQ(t.after.At(3, 1), (Cell{Kind::Plain, 3}));
+
   // Two lightning balls in one column never strike.
   Board c = BoardFromRows({"! r", "! r", "r r"});
   c.targets = {{TargetType::Thunder, 0, 2}};

@@ -64,8 +64,11 @@ std::string Describe(const Cell& c) {
 
 // The first difference between the predicted and the actual board, or empty. A lightning
 // strike set off by a refilled ball cannot be predicted; a board with fewer lightning balls
-// than predicted is taken to have struck and is not compared.
-std::string Difference(const Board& predicted, const Board& actual) {
+// than predicted is taken to have struck and is not compared. A predicted strike may cross
+// refilled cells, whose balls count for targets the model cannot know: then only the cells
+// are compared.
+std::string Difference(const MoveResult& move, const Board& actual) {
+  const Board& predicted = move.after;
   if (predicted.w != actual.w || predicted.h != actual.h) return "board size";
   auto lightning = [](const Board& b) {
     int n = 0;
@@ -82,6 +85,7 @@ std::string Difference(const Board& predicted, const Board& actual) {
              std::to_string(predicted.RowOf(int(i))) + ": expected " + Describe(p) + ", found " +
              Describe(a);
   }
+  if (move.strikes > 0) return {};
   for (const Target& t : predicted.targets)
     for (const Target& u : actual.targets)
       if (t.type == u.type && t.got != u.got)
@@ -183,7 +187,7 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
     ++res.movesPlayed;
     if (cfg.checkModel && !ref->IsWinGame) {
       std::optional<Board> now = BoardFromState(app::StateJson());
-      std::string diff = now ? Difference(Apply(*board, choice->chain).after, *now) : "unreadable state";
+      std::string diff = now ? Difference(Apply(*board, choice->chain), *now) : "unreadable state";
       if (!diff.empty() && ++res.modelMismatches == 1) {
         res.firstMismatch = "move " + std::to_string(res.movesPlayed) + " (" + script.str().substr(5);
         res.firstMismatch.pop_back();

@@ -163,22 +163,37 @@ void ClearInto(Board& b, const std::vector<int>& cells, MoveResult& r) {
   Fall(b, gone);
 }
 
-// Two known lightning balls on one row strike the cells between them (walls excepted).
+// Two known lightning balls on one row strike, by the board's own rule: of all lightning balls
+// that share a row with another, the leftmost and the rightmost bound the segment, on the
+// leftmost one's row (walls excepted), and the first two lightning balls of the board go with
+// it. The board visits its balls in the order they were made, top row first; the model takes
+// that order from where they stand now, which is the same until refills bring new ones.
 std::vector<int> StrikeCells(const Board& b) {
-  for (int row = 0; row < b.h; ++row) {
-    int first = -1, last = -1;
+  std::vector<int> L;
+  for (int row = b.h - 1; row >= 0; --row)
     for (int col = 0; col < b.w; ++col)
-      if (b.At(col, row).kind == Kind::Thunder) {
-        if (first < 0) first = col;
-        last = col;
+      if (b.At(col, row).kind == Kind::Thunder) L.push_back(b.Index(col, row));
+  if (L.size() < 2) return {};
+  std::vector<int> P;
+  auto add = [&](int i) {
+    if (std::find(P.begin(), P.end(), i) == P.end()) P.push_back(i);
+  };
+  for (size_t i = 0; i < L.size(); ++i)
+    for (size_t j = i + 1; j < L.size(); ++j)
+      if (b.RowOf(L[i]) == b.RowOf(L[j])) {
+        add(L[i]);
+        add(L[j]);
       }
-    if (first < 0 || first == last) continue;
-    std::vector<int> out;
-    for (int col = first; col <= last; ++col)
-      if (b.At(col, row).kind != Kind::Wall) out.push_back(b.Index(col, row));
-    return out;
+  if (P.size() < 2) return {};
+  std::stable_sort(P.begin(), P.end(), [&](int x, int y) { return b.ColOf(x) < b.ColOf(y); });
+  const int row = b.RowOf(P.front()), from = b.ColOf(P.front()), to = b.ColOf(P.back());
+  std::vector<int> out = {L[0], L[1]};
+  for (int col = from; col <= to; ++col) {
+    int i = b.Index(col, row);
+    if (b.cells[size_t(i)].kind != Kind::Wall && std::find(out.begin(), out.end(), i) == out.end())
+      out.push_back(i);
   }
-  return {};
+  return out;
 }
 
 int LightningGap(const Board& b) {
