@@ -115,6 +115,10 @@ class GameControl : public SceneSingleton<GameControl> {
 
   // The record of a board object, or null for anything the board does not hold.
   CubeInfo* RecordOf(engine::GameObject* obj) const;
+  // True when some chain of three could be linked on the board as it stands.
+  bool HasAnyChain();
+  // Shuffles the free balls when moves are left but no chain is, until one exists.
+  engine::Routine ShuffleWhenStuck();
 
  private:
   // Binds Map to the builder's table the first time a board operation needs it.

@@ -123,6 +123,7 @@ engine::Routine GameControl::FillIn(std::vector<int> fillCount, float delayTime)
   InstanceAlgorithm::instance().CreateIce();
   // A strike's own refill gives input back and asks about the loss.
   if (struck) co_return;
+  co_await ShuffleWhenStuck();
   IsClick = true;
   LevelTargetManager::instance()->CheckIsLoss();
 }
