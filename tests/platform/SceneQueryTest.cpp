@@ -198,3 +198,31 @@ TEST_F(WorldTest, SlicedImageKeepsItsCornersAtAnySize) {
     EXPECT_NEAR(dl.vertices[0].uv.y, 1, 1e-6);
   }
 }
+
+TEST_F(WorldTest, DropdownOpensOnAClickAndAChosenOptionSetsTheValue) {
+  Screen::SetSize(1080, 1920);
+  GameObject* canvas = scenes::MakeCanvas("UI", 0);
+  GameObject* g = scenes::MakeRect(canvas, "Lang", {0.5f, 0.5f}, {0, 300}, {400, 90});
+  scenes::AddImage(g, "");
+  auto* dd = g->AddComponent<Dropdown>();
+  dd->options = {"English", "Deutsch", "日本語"};
+  dd->captionText = scenes::MakeLabel(g, "", 40);
+  int changed = -1;
+  dd->onValueChanged = [&](int v) { changed = v; };
+  Step();
+  EXPECT_EQ(dd->captionText->text, "English");
+  auto tap = [](Vector2 p) {
+    Input::FeedPointerDown(p);
+    Frame();
+    Input::FeedPointerUp(p);
+    Frame();
+  };
+  tap({540, 960 + 300});
+  ASSERT_TRUE(dd->isShown());
+  // Items hang below the caption, 90 units each: the third is 2.5 items down.
+  tap({540, 960 + 300 - 45 - 90 * 2.5f});
+  EXPECT_FALSE(dd->isShown());
+  EXPECT_EQ(dd->value, 2);
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(dd->captionText->text, "日本語");
+}
