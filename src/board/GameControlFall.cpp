@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "board/AssetConfig.h"
+#include "board/CellKinds.h"
 #include "board/CellVocabulary.h"
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
@@ -16,9 +17,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-bool IsWall(const CubeInfo& r) { return r.gridType == CellVocabulary::Obstruct; }
-bool IsThunder(const CubeInfo& r) { return r.ballType == CellVocabulary::Thunder; }
-bool IsThunder(const GridData& g) { return g.ballType == CellVocabulary::Thunder; }
 
 template <class V, class T>
 bool Contains(const V& v, const T& x) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/AssetConfig.h"
+#include "board/CellKinds.h"
 #include "board/CellVocabulary.h"
 #include "board/CubeColorTable.h"
 #include "board/EffectPool.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr int kBoardLayerMask = 1 << 8;
 constexpr float kRayLength = 100.f;
 
-bool IsWall(const CubeInfo& r) { return r.gridType == CellVocabulary::Obstruct; }
-bool IsAny(const CubeInfo& r) { return r.ballType == CellVocabulary::Change; }
-bool IsThunder(const CubeInfo& r) { return r.ballType == CellVocabulary::Thunder; }
-bool IsCross(const CubeInfo& r) { return r.ballType == CellVocabulary::Cross; }
 
 MeshRenderer* BallRenderer(GameObject* obj) {
   GameObject* cube = obj ? obj->FindChild("_Cube") : nullptr;

@@ -2,7 +2,7 @@
 // to do and no way to lose. Such a board is shuffled until a chain exists again.
 #include <map>
 
-#include "board/CellVocabulary.h"
+#include "board/CellKinds.h"
 #include "board/GameControl.h"
 #include "flow/LevelTargetManager.h"
 #include "platform/Log.h"
@@ -20,7 +20,7 @@ constexpr float kShuffleMove = 0.35f;
 // belongs to its cell together with the ball built on it.
 bool Movable(const CubeInfo& r, const CreateCube& board) {
   if (r.gridType != CellVocabulary::Common) return false;
-  if (r.ballType == CellVocabulary::Thunder) return false;
+  if (IsThunder(r)) return false;
   return board.IceInfoList.count({r.Col, r.Row}) == 0;
 }
 }  // namespace

@@ -5,28 +5,17 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 
 namespace engine {
 
-namespace {
-std::vector<Ref<Camera>>& Cameras() {
-  static std::vector<Ref<Camera>> list;
-  return list;
-}
-}  // namespace
+void Camera::OnEnable() { Registry<Camera>::Add(this); }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
-
-void Camera::OnDisable() {
-  auto& list = Cameras();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Ref<Camera>& r) { return !r || r.get() == this; }),
-             list.end());
-}
+void Camera::OnDisable() { Registry<Camera>::Remove(this); }
 
 Camera* Camera::main() {
   Camera* first = nullptr;
-  for (auto& r : Cameras()) {
+  for (auto& r : Registry<Camera>::list()) {
     Camera* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     if (c->isMain) return c;

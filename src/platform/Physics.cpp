@@ -4,25 +4,14 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 namespace engine {
 
-namespace {
 // Colliders register while enabled so a ray cast does not walk the whole scene.
-std::vector<Ref<Collider>>& Colliders() {
-  static std::vector<Ref<Collider>> list;
-  return list;
-}
-}  // namespace
+void Collider::OnEnable() { Registry<Collider>::Add(this); }
 
-void Collider::OnEnable() { Colliders().push_back(this); }
-
-void Collider::OnDisable() {
-  auto& list = Colliders();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Ref<Collider>& r) { return !r || r.get() == this; }),
-             list.end());
-}
+void Collider::OnDisable() { Registry<Collider>::Remove(this); }
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
@@ -66,17 +55,24 @@ float BoxCollider::Intersect(const Ray& ray) const {
   return tmin >= 0 ? tmin : tmax;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
-  std::vector<RaycastHit> hits;
-  for (auto& r : Colliders()) {
+namespace {
+// Every live collider on an allowed layer that the ray meets within reach.
+template <class Fn>
+void ForEachHit(const Ray& ray, float maxDistance, int layerMask, Fn&& fn) {
+  for (auto& r : Registry<Collider>::list()) {
     Collider* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     int layer = c->gameObject()->layer;
     if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) continue;
     float d = c->Intersect(ray);
-    if (d < 0 || d > maxDistance) continue;
-    hits.push_back({c, d, ray.GetPoint(d)});
+    if (d >= 0 && d <= maxDistance) fn(RaycastHit{c, d, ray.GetPoint(d)});
   }
+}
+}  // namespace
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  ForEachHit(ray, maxDistance, layerMask, [&](const RaycastHit& h) { hits.push_back(h); });
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
@@ -84,16 +80,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
   bool found = false;
-  for (auto& r : Colliders()) {
-    Collider* c = r.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    int layer = c->gameObject()->layer;
-    if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) continue;
-    float d = c->Intersect(ray);
-    if (d < 0 || d > maxDistance || (found && d >= hit.distance)) continue;
-    hit = {c, d, ray.GetPoint(d)};
+  ForEachHit(ray, maxDistance, layerMask, [&](const RaycastHit& h) {
+    if (found && h.distance >= hit.distance) return;
+    hit = h;
     found = true;
-  }
+  });
   return found;
 }
 

@@ -114,8 +114,9 @@ TEST_F(BoardBuilderTest, EveryKindOfCell) {
   EXPECT_EQ(dirs->transform().localScale(), Vector3(0.25f, 0.25f, 0.25f));
   EXPECT_FLOAT_EQ(dirs->transform().position().z, -1);
   for (GameObject* ch : dirs->children())
-    if (auto* ps = ch->GetComponent<engine::ParticleSystem>())
+    if (auto* ps = ch->GetComponent<engine::ParticleSystem>()) {
       EXPECT_EQ(ps->startColor, Get_crossColor(CubeColor::Red));
+    }
 
   EXPECT_EQ(at(2, 1).first->name().rfind("Any", 0), 0u);
   EXPECT_EQ(at(2, 1).second->CubeColor, CubeColor::none);

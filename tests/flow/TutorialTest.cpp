@@ -54,7 +54,9 @@ TEST_F(TutorialTest, WhichLevelsHoldTheStart) {
     EXPECT_EQ(Started(), !c.held);
     EXPECT_EQ(Panel()->activeSelf(), c.held && c.title[0] != 0);
     EXPECT_EQ(LevelTargetManager::instance()->GameStartValue(), !c.held);
-    if (c.title[0]) EXPECT_EQ(Panel()->GetComponent<NovicePanel>()->TittleText->text, c.title);
+    if (c.title[0]) {
+      EXPECT_EQ(Panel()->GetComponent<NovicePanel>()->TittleText->text, c.title);
+    }
     bool introLevel = c.level == 8 || c.level == 15 || c.level == 25;
     EXPECT_EQ(asked, introLevel && c.intro >= 0 ? 1 : 0);
     EXPECT_EQ(CreateCube::instance()->LevelText->text, "Level " + std::to_string(c.level));

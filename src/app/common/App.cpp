@@ -162,6 +162,23 @@ std::string StateJson() {
   return f ? f() : std::string("{}");
 }
 
+int RunScriptFile(const AppOptions& o) {
+  if (o.script.empty()) return 0;
+  std::ifstream in(o.script);
+  if (!in) {
+    std::cerr << "cannot read script " << o.script << "\n";
+    return 2;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  ScriptResult r = RunScript(ss.str(), o.dt, StepFrame, [](const std::string& s) { std::cout << s << std::endl; });
+  if (!r.ok) {
+    std::cerr << r.error << "\n";
+    return 3;
+  }
+  return 0;
+}
+
 namespace {
 int RunHeadless(const AppOptions& o) {
   if (o.width > 0) engine::Screen::SetSize(o.width, o.height);
@@ -169,20 +186,9 @@ int RunHeadless(const AppOptions& o) {
   if (!Boot(o)) return 2;
   int frames = o.frames < 0 ? (o.script.empty() ? 1 : 0) : o.frames;
   for (int i = 0; i < frames && !engine::AppEvents::QuitRequested(); ++i) StepFrame(o.dt);
-  if (!o.script.empty()) {
-    std::ifstream in(o.script);
-    if (!in) {
-      std::cerr << "cannot read script " << o.script << "\n";
-      return 2;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ScriptResult r = RunScript(ss.str(), o.dt, StepFrame, [](const std::string& s) { std::cout << s << std::endl; });
-    if (!r.ok) {
-      std::cerr << r.error << "\n";
-      if (o.dumpState) std::cout << StateJson() << std::endl;
-      return 3;
-    }
+  if (int rc = RunScriptFile(o); rc != 0) {
+    if (o.dumpState) std::cout << StateJson() << std::endl;
+    return rc;
   }
   if (o.dumpState) std::cout << StateJson() << std::endl;
   engine::World::Get().ApplicationQuit();

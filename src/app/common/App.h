@@ -37,6 +37,10 @@ bool Boot(const AppOptions& o);
 // Runs one fixed headless frame: engine step, then the pointer's edges are consumed.
 void StepFrame(float dt);
 
+// Plays --script (if any) at the fixed step: 0 when it ran through, 2 when the file cannot be
+// read, 3 when a line is bad (the message names it).
+int RunScriptFile(const AppOptions& o);
+
 // The scene's state JSON (one line) or "{}" when the scene has none.
 std::string StateJson();
 

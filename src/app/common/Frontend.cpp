@@ -2,11 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
-#include "app/common/Script.h"
 #include "platform/AudioBackend.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -81,18 +78,7 @@ int RunWithVideo(const AppOptions& o) {
   int rc = 0;
   // Offscreen runs can play a script too, so a picture can show the board mid-chain.
   if (offscreen && !o.script.empty()) {
-    std::ifstream in(o.script);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
-      std::cerr << "cannot read script " << o.script << "\n";
-      return 2;
-    }
-    ScriptResult r = RunScript(ss.str(), o.dt, StepFrame, [](const std::string& s) { std::cout << s << std::endl; });
-    if (!r.ok) {
-      std::cerr << r.error << "\n";
-      rc = 3;
-    }
+    rc = RunScriptFile(o);
     engine::BuildDrawList(list);
     video.Render(list);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "platform/RenderHooks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -13,10 +14,6 @@
 namespace engine {
 
 namespace {
-std::vector<Ref<Canvas>>& CanvasList() {
-  static std::vector<Ref<Canvas>> list;
-  return list;
-}
 
 // One walk serves drawing and hit testing, so what the player sees and what takes a press
 // can never disagree.
@@ -95,19 +92,14 @@ Vector2 Canvas::CanvasToScreen(Vector2 c) const { float k = ScaleFactor(); retur
 
 void Canvas::OnEnable() {
   EventSystem::Install();
-  CanvasList().push_back(this);
+  Registry<Canvas>::Add(this);
 }
 
-void Canvas::OnDisable() {
-  auto& list = CanvasList();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Ref<Canvas>& r) { return !r || r.get() == this; }),
-             list.end());
-}
+void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
   std::vector<Canvas*> out;
-  for (auto& r : CanvasList())
+  for (auto& r : Registry<Canvas>::list())
     if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->behindWorld != b->behindWorld) return a->behindWorld;
