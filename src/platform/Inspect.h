@@ -4,8 +4,10 @@
 // these hooks, so the host never reaches into game classes. The scene that can answer sets them
 // and clears them when it goes away.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -18,7 +20,22 @@ struct Inspect {
   static std::function<bool()>& settled();
   // The screen point of the ball at a board cell, if there is one.
   static std::function<std::optional<Vector2>(int col, int row)>& cellScreen();
+  // Clears the scene's own hooks above; sections and the toast log belong to longer-lived
+  // owners and stay.
   static void Clear();
+
+  // Named top-level members that subsystems add to the state dump ("language", "ads", ...).
+  // Each function returns one JSON value as text. A later Set under the same key replaces the
+  // earlier one; the owner removes its section when it goes away.
+  using Section = std::function<std::string()>;
+  static void SetSection(const std::string& key, Section fn);
+  static void RemoveSection(const std::string& key);
+  static const std::map<std::string, Section>& Sections();
+
+  // Every toast text shown so far in this run, in order, as the player saw it (translated).
+  static void RecordToast(const std::string& text);
+  static const std::vector<std::string>& Toasts();
+  static void ClearToasts();
 };
 
 }  // namespace engine
