@@ -24,7 +24,7 @@ enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
 struct Value {
   int kind = kInt;
   int32_t i = 0;
-  float f = 0.f;
+  double f = 0.0;  // the file keeps doubles; float callers read it narrowed
   std::string s;
 };
 
@@ -143,7 +143,7 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
     v.kind = sqlite3_column_int(st, 1);
     switch (v.kind) {
       case kInt: v.i = static_cast<int32_t>(sqlite3_column_int64(st, 2)); break;
-      case kFloat: v.f = static_cast<float>(sqlite3_column_double(st, 3)); break;
+      case kFloat: v.f = sqlite3_column_double(st, 3); break;
       case kString: {
         const void* p = sqlite3_column_blob(st, 4);
         if (p) v.s.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 4)));
@@ -268,7 +268,7 @@ void Put(const std::string& key, Value v) {
     const Value& old = it->second;
     bool same = old.kind == v.kind &&
                 (v.kind == kInt ? old.i == v.i
-                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(float)) == 0
+                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(double)) == 0
                                     : old.s == v.s);
     // Game code sets some values every frame; an unchanged value is already on disk.
     if (same && !g.pending.count(key) && !g.pendingDeleteAll) return;
@@ -288,6 +288,11 @@ int PlayerPrefs::GetInt(const std::string& key, int def) {
 
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
   auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kFloat) ? static_cast<float>(it->second.f) : def;
+}
+
+double PlayerPrefs::GetDouble(const std::string& key, double def) {
+  auto it = g.cache.find(key);
   return (it != g.cache.end() && it->second.kind == kFloat) ? it->second.f : def;
 }
 
@@ -305,7 +310,9 @@ void PlayerPrefs::SetInt(const std::string& key, int v) {
   Put(key, std::move(x));
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float v) {
+void PlayerPrefs::SetFloat(const std::string& key, float v) { SetDouble(key, v); }
+
+void PlayerPrefs::SetDouble(const std::string& key, double v) {
   Value x;
   x.kind = kFloat;
   x.f = v;

@@ -16,6 +16,11 @@ class PlayerPrefs {
   static void SetInt(const std::string& key, int v);
   static void SetFloat(const std::string& key, float v);
   static void SetString(const std::string& key, const std::string& v);
+  // The float kind at full precision: the file has always held doubles, so values written by
+  // SetFloat read here unchanged, and amounts that must stay exact (coins) are kept whole up
+  // to 2^53 instead of 2^24.
+  static double GetDouble(const std::string& key, double def = 0.0);
+  static void SetDouble(const std::string& key, double v);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   // Writes are already durable; this only retries writes that failed earlier in this run.
