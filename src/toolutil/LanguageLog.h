@@ -1,0 +1,14 @@
+#pragma once
+// The localisation classes' quiet log. Their dashed marker lines and the first-run country line
+// belong to the game's service log, which keeps nothing unless a sink is attached; the lines
+// that matter for a missing text go to the engine log beside them.
+#include <functional>
+#include <string>
+
+namespace LanguageLog {
+// Attached by tests and by the service log once a sink is wanted; empty by default.
+std::function<void(const std::string&)>& Sink();
+inline void Utility(const std::string& line) {
+  if (auto& s = Sink()) s(line);
+}
+}  // namespace LanguageLog

@@ -1,0 +1,199 @@
+#include "toolutil/LanguageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "LanguageTestUtil.h"
+#include "toolutil/LanguageMgr.h"
+
+namespace {
+using langtest::Row;
+using langtest::RowWith;
+using L = LanguageType;
+
+class LanguageManagerTest : public langtest::LanguageTest {
+ protected:
+  void SetUp() override {
+    langtest::LanguageTest::SetUp();
+    ExcelManager table;
+    table._dataArray = {
+        RowWith("Play", L::Vi, "Chơi"),
+        RowWith("Level *", L::Vi, "Cấp *"),
+        Row({"*/10"}),
+        Row({"a*b*c"}),
+        RowWith("Empty", L::Vi, ""),
+        Row({"Short"}),  // no cell for any language but English
+        RowWith("NoStar", L::Vi, "Không"),
+        RowWith("Play", L::Vi, "Second"),  // a second row with the same key
+    };
+    mgr = LanguageManager::Instance();
+    mgr->LoadTable(table);
+    engineLog.clear();
+  }
+  LanguageManager* mgr = nullptr;
+};
+
+struct LookupCase {
+  L language;
+  std::string key;
+  const char* value;  // null: the plain lookup
+  std::string expected;
+  std::string engineLine;  // "" when nothing may be logged
+};
+
+TEST_F(LanguageManagerTest, LookupTable) {
+  const std::string bangs = " !!!!!!!!!!!!!!!!!!!!!!";
+  const std::vector<LookupCase> cases = {
+      {L::En, "Play", nullptr, "Play", ""},
+      {L::Vi, "Play", nullptr, "Chơi", ""},  // the first row with a key wins
+      {L::Vi, "Empty", nullptr, "Empty", "Empty = null" + bangs},
+      {L::Vi, "Short", nullptr, "Short", "Short = null" + bangs},
+      {L::Vi, "Unknown", nullptr, "Unknown", ""},
+      {L::En, "", nullptr, "", " = null" + bangs},
+      {L::En, "Level *", "5", "Level 5", ""},
+      {L::Vi, "Level *", "12", "Cấp 12", ""},
+      {L::En, "*/10", "5", "5/10", ""},
+      {L::En, "a*b*c", "5", "a5b", ""},
+      {L::En, "Unknown *", "3", "Unknown 3", ""},
+      {L::Vi, "NoStar", "5", "NoStar", "NoStar * null" + bangs + "Không"},
+      {L::Vi, "Short", "5", "Short", "Short * null" + bangs + "Short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(LanguageTypes::Name(c.language)) + " '" + c.key + "'" +
+                 (c.value ? std::string(" with '") + c.value + "'" : ""));
+    mgr->LanguageKey = c.language;
+    engineLog.clear();
+    utilityLog.clear();
+    std::string got = c.value ? mgr->GetTextByKey(c.key, c.value) : mgr->GetTextByKey(c.key);
+    EXPECT_EQ(got, c.expected);
+    if (c.engineLine.empty()) {
+      EXPECT_TRUE(engineLog.empty()) << engineLog.front();
+      EXPECT_TRUE(utilityLog.empty());
+    } else {
+      EXPECT_TRUE(EngineLogHas(c.engineLine));
+      EXPECT_FALSE(utilityLog.empty());
+    }
+  }
+}
+
+TEST_F(LanguageManagerTest, MarkerLinesOfAnEmptyCell) {
+  mgr->LanguageKey = L::Vi;
+  mgr->GetTextByKey("Empty");
+  EXPECT_EQ(utilityLog, (std::vector<std::string>{"-----------LanguageManager--------------------------",
+                                                   "-----------LanguageManager--------------------------"}));
+  utilityLog.clear();
+  mgr->GetTextByKey("NoStar", "1");
+  EXPECT_EQ(utilityLog,
+            (std::vector<std::string>{"-----------------------------LanguageManager--------------------------"}));
+}
+
+TEST_F(LanguageManagerTest, MgrForwardsToTheManager) {
+  mgr->LanguageKey = L::Vi;
+  EXPECT_EQ(LanguageMgr::Instance()->GetValueToKey("Play"), "Chơi");
+  EXPECT_EQ(LanguageMgr::Instance()->GetValueToKey("Level *", "7"), "Cấp 7");
+  EXPECT_EQ(LanguageMgr::Instance()->gameObject()->name(), "LanguageMgr");
+}
+
+TEST_F(LanguageManagerTest, SetLanguageStoresLogsAndBroadcasts) {
+  int heard = 0;
+  MessageCenter::AddMsgListener(LanguageManager::kChangedMessage,
+                                DelMessageDelivery::Make("probe", [&](const MessageEntity* e) {
+                                  EXPECT_EQ(e, nullptr);
+                                  ++heard;
+                                }));
+  mgr->SetLanguage(L::Thai);
+  EXPECT_EQ(mgr->LanguageKey, L::Thai);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey, -1), 4);
+  EXPECT_TRUE(EngineLogHas("Thai"));
+  EXPECT_EQ(heard, 1);
+}
+
+TEST_F(LanguageManagerTest, StoredValueIsReadBackAndADamagedOneIgnored) {
+  engine::PlayerPrefs::SetInt(LanguageManager::kStoreKey, int(L::Kr));
+  EXPECT_EQ(mgr->LanguageType(), L::Kr);
+  EXPECT_EQ(mgr->LanguageKey, L::Kr);
+  for (int bad : {18, -1, 1000}) {
+    engine::PlayerPrefs::SetInt(LanguageManager::kStoreKey, bad);
+    EXPECT_EQ(mgr->LanguageType(), L::Kr) << bad;
+  }
+  EXPECT_EQ(mgr->GetTextByKey("Play"), "Play");  // column 17 of the fixture is English
+}
+
+TEST_F(LanguageManagerTest, ForOneRunNothingIsStoredUntilThePlayerChooses) {
+  engine::PlayerPrefs::SetInt(LanguageManager::kStoreKey, int(L::De));
+  mgr->SetLanguageForRun(L::Vi);
+  EXPECT_EQ(mgr->LanguageType(), L::Vi);
+  EXPECT_EQ(mgr->GetTextByKey("Play"), "Chơi");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey), int(L::De));
+  mgr->SetLanguage(L::Fr);
+  EXPECT_FALSE(mgr->HasLanguageForRun());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey), int(L::Fr));
+}
+
+TEST_F(LanguageManagerTest, MissingOrMalformedTableLeavesEveryKeyShowing) {
+  langtest::TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  engine::Resources::SetRoot(dir.path());
+  mgr->LanguageKey = L::Vi;
+  EXPECT_FALSE(mgr->LoadTable());
+  EXPECT_EQ(mgr->RowCount(), 0u);
+  EXPECT_EQ(mgr->GetTextByKey("Play"), "Play");
+
+  std::filesystem::create_directories(dir.path() + "/DataAssets");
+  for (const char* bad : {"{\"_dataArray\":[{\"Items\":[\"Play\", 7]}]}", "[1,2]", "{\"_dataArray\":[",
+                          "{\"rows\":[]}"}) {
+    std::ofstream(dir.path() + "/DataAssets/LanguageConfig.json") << bad;
+    engineLog.clear();
+    EXPECT_FALSE(mgr->LoadTable()) << bad;
+    EXPECT_EQ(mgr->RowCount(), 0u) << bad;
+    EXPECT_FALSE(engineLog.empty()) << bad;
+  }
+}
+
+TEST_F(LanguageManagerTest, ImagesFallBackToEnglish) {
+  langtest::TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  // The smallest PNG header the sprite loader reads the size from.
+  auto png = [](const std::string& file, int w, int h) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream out(file, std::ios::binary);
+    const unsigned char head[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    out.write(reinterpret_cast<const char*>(head), 16);
+    const unsigned char size[8] = {0, 0, 0, (unsigned char)w, 0, 0, 0, (unsigned char)h};
+    out.write(reinterpret_cast<const char*>(size), 8);
+  };
+  png(dir.path() + "/Imgs/En/logo.png", 10, 20);
+  png(dir.path() + "/Imgs/PT/logo.png", 30, 40);
+  engine::Resources::SetRoot(dir.path());
+
+  mgr->LanguageKey = L::PT;
+  engine::Sprite pt = mgr->GetImgByKey("logo");
+  EXPECT_EQ(pt.path, "Imgs/PT/logo");
+  EXPECT_EQ(pt.width, 30);
+  mgr->LanguageKey = L::Vi;
+  EXPECT_EQ(mgr->GetImgByKey("logo").path, "Imgs/En/logo");
+  EXPECT_EQ(LanguageMgr::Instance()->GetResObj<engine::Sprite>("logo").path, "Imgs/En/logo");
+  EXPECT_FALSE(mgr->GetImgByKey("missing"));
+  EXPECT_FALSE(mgr->GetImgByKey("../../etc/passwd"));
+}
+
+// The shipped table: every row has a cell for every language and none is left empty, so no
+// text the game shows falls back to English by accident.
+TEST_F(LanguageManagerTest, ShippedTableIsComplete) {
+  ASSERT_TRUE(mgr->LoadTable());
+  ASSERT_GT(mgr->RowCount(), 0u);
+  auto text = engine::Resources::LoadText(LanguageManager::kTablePath);
+  ASSERT_TRUE(text);
+  std::string error;
+  auto table = ExcelManager::FromJson(*text, error);
+  ASSERT_TRUE(table) << error;
+  for (const auto& row : table->_dataArray) {
+    ASSERT_EQ(row.Items.size(), size_t(LanguageTypes::Count)) << row.Items.at(0);
+    for (int i = 0; i < LanguageTypes::Count; ++i)
+      EXPECT_FALSE(row.Items[size_t(i)].empty())
+          << "'" << row.Items[0] << "' has no " << LanguageTypes::Name(LanguageType(i));
+  }
+}
+
+}  // namespace
