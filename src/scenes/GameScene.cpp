@@ -11,6 +11,7 @@
 #include "board/BallTemplate.h"
 #include "board/CreateCube.h"
 #include "board/EffectPool.h"
+#include "board/GameControl.h"
 #include "flow/LevelTargetManager.h"
 #include "flow/NovicePanel.h"
 #include "platform/Camera.h"
@@ -26,10 +27,6 @@
 #include "skins/SkinSwitch.h"
 #include "toolutil/LocalData.h"
 #include "toolutil/UIObjectMask.h"
-#if __has_include("board/GameControl.h")
-#include "board/GameControl.h"
-#define ORBLINK_HAS_GAME_CONTROL 1
-#endif
 
 namespace scenes {
 
@@ -299,12 +296,8 @@ std::optional<Vector2> CellScreen(int col, int row) {
 bool Settled() {
   LevelTargetManager* ltm = LevelTargetManager::instance();
   if (ltm->LevelEnded()) return true;
-#ifdef ORBLINK_HAS_GAME_CONTROL
   GameControl* gc = GameControl::instance();
   return gc->GameStart && gc->IsClick;
-#else
-  return ltm->OpeningShowDone();
-#endif
 }
 
 }  // namespace
@@ -318,14 +311,9 @@ std::string GameSceneStateJson() {
   j["level"] = PlayerPrefs::GetInt(LocalData::Level, 0);
   j["levelFile"] = cc->LoadedLevel;
   j["step"] = ltm->step;
-#ifdef ORBLINK_HAS_GAME_CONTROL
   GameControl* gc = GameControl::instance();
   j["gameStart"] = gc->GameStart;
   j["isClick"] = gc->IsClick;
-#else
-  j["gameStart"] = ltm->GameStartValue();
-  j["isClick"] = true;
-#endif
   j["isWin"] = ltm->IsWinGame;
   auto shown = [ltm](const char* name) {
     GameObject* p = ltm->gameObject()->FindChild(name);
@@ -457,9 +445,7 @@ void BuildGameScene() {
   cfg->BlackBG = wt.blackBG;
 
   GameObject::Create("EffectPool")->AddComponent<EffectPool>();
-#ifdef ORBLINK_HAS_GAME_CONTROL
   GameObject::Create("GameControl")->AddComponent<GameControl>();
-#endif
 
   // Registry and referee must already be awake when this wakes (the batch wakes objects in
   // creation order).
