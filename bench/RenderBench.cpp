@@ -1,12 +1,15 @@
 // What one game frame costs on the software renderer (the offscreen and no-GPU path), drawn
-// through the engine's draw list and SdlVideo, against the same picture drawn with plain SDL
-// calls. The ratio is the backend's overhead; both share SDL's rasteriser.
+// through the engine's draw list and SdlVideo, against the same picture drawn by a careful
+// plain-SDL2 program, and against the memory floor of one frame.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,17 +140,20 @@ DrawList MakeDrawList(const Scene& s) {
   return l;
 }
 
-void BM_SoftwareFrame(benchmark::State& state) {
+bool OpenOffscreen(SdlVideo& video, benchmark::State& state) {
   Log::SetLevel(LogLevel::Warning);
-  SdlVideo video;
   VideoOptions o;
   o.offscreen = true;
   o.width = kW;
   o.height = kH;
-  if (!video.Open(o)) {
-    state.SkipWithError("offscreen video did not open");
-    return;
-  }
+  if (video.Open(o)) return true;
+  state.SkipWithError("offscreen video did not open");
+  return false;
+}
+
+void BM_SoftwareFrame(benchmark::State& state) {
+  SdlVideo video;
+  if (!OpenOffscreen(video, state)) return;
   DrawList list = MakeDrawList(MakeScene());
   video.Render(list);  // textures and label rasters load on the first frame
   for (auto _ : state) {
@@ -159,103 +165,216 @@ void BM_SoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same picture with plain SDL: RenderCopyEx per sprite, RenderGeometry per line segment,
-// label textures made once.
-void BM_RawSdlFrame(benchmark::State& state) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-  if (!r || TTF_Init() != 0) {
-    state.SkipWithError("software renderer or SDL_ttf unavailable");
-    if (target) SDL_FreeSurface(target);
-    return;
-  }
-  Scene s = MakeScene();
-  std::vector<SDL_Texture*> tex;
-  for (auto& sp : s.sprites) {
-    SDL_Texture* t = nullptr;
-    std::string file = Resources::FindFile(sp.path, {".png"});
-    if (SDL_Surface* img = IMG_Load(file.c_str())) {
-      SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(img);
-      t = SDL_CreateTextureFromSurface(r, conv);
-      SDL_FreeSurface(conv);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
-    tex.push_back(t);
-  }
-  // Labels: the font the backend picks for Latin text, outline drawn behind.
-  std::string fontFile = TextRenderer(nullptr).FaceFor('A', "A").file;
-  struct Label {
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* outline = nullptr;
-    SDL_Rect dst{}, odst{};
+// The same picture drawn as a careful plain-SDL2 program would: every sprite scaled once to
+// the size it is drawn at (SDL_SoftStretchLinear), opaque sprites copied without blending,
+// each label (outline and fill) composed once into one texture, the chain's segments through
+// SDL_RenderGeometry. This is the honest baseline for the engine's software frame.
+struct RawFrame {
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* r = nullptr;
+  struct Item {
+    SDL_Texture* tex = nullptr;
+    SDL_Rect dst{};
   };
-  std::vector<Label> labels;
-  for (auto& t : s.texts) {
-    Label lb;
-    TTF_Font* f = fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), static_cast<int>(t.size));
-    if (f) {
-      auto c8 = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
-      SDL_Surface* fs = TTF_RenderUTF8_Blended(f, t.text.c_str(), {c8(t.color.r), c8(t.color.g), c8(t.color.b), 255});
-      lb.fill = SDL_CreateTextureFromSurface(r, fs);
-      int top = kH - static_cast<int>(t.rect.y + t.rect.h);
-      lb.dst = {static_cast<int>(t.rect.x + (t.rect.w - fs->w) / 2), top + static_cast<int>((t.rect.h - fs->h) / 2), fs->w, fs->h};
-      SDL_FreeSurface(fs);
-      if (t.outline) {
-        TTF_SetFontOutline(f, 3);
-        SDL_Surface* os = TTF_RenderUTF8_Blended(f, t.text.c_str(), {64, 26, 102, 255});
-        lb.outline = SDL_CreateTextureFromSurface(r, os);
-        lb.odst = {lb.dst.x - 3, lb.dst.y - 3, os->w, os->h};
-        SDL_FreeSurface(os);
-      }
-      TTF_CloseFont(f);
-    }
-    labels.push_back(lb);
-  }
+  std::vector<Item> sprites, labels;
   std::vector<SDL_Vertex> lineVerts;
-  for (auto& ln : s.lines) {
-    Vector2 d = ln.b - ln.a;
-    float len = d.Length();
-    Vector2 n{-d.y / len * ln.width * .5f, d.x / len * ln.width * .5f};
-    Vector2 p[4] = {ln.a - n, ln.b - n, ln.b + n, ln.a + n};
-    SDL_Color c{static_cast<Uint8>(ln.color.r * 255), static_cast<Uint8>(ln.color.g * 255),
-                static_cast<Uint8>(ln.color.b * 255), static_cast<Uint8>(ln.color.a * 255)};
-    int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int k : order) lineVerts.push_back({{p[k].x, kH - p[k].y}, c, {0, 0}});
+  size_t linesAfterSprite = 0;
+
+  static SDL_Surface* LoadArgb(const std::string& path) {
+    std::string file = Resources::FindFile(path, {".png"});
+    SDL_Surface* img = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!img) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(img);
+    return conv;
+  }
+  static bool Opaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+  }
+  // Pixel rectangle of a quad centred at c (y up), rounded the way the engine rounds.
+  static SDL_Rect PixelRect(Vector2 c, Vector2 size) {
+    float cy = kH - c.y;
+    int x0 = static_cast<int>(std::lround(c.x - size.x * .5f)), x1 = static_cast<int>(std::lround(c.x + size.x * .5f));
+    int y0 = static_cast<int>(std::lround(cy - size.y * .5f)), y1 = static_cast<int>(std::lround(cy + size.y * .5f));
+    return {x0, y0, x1 - x0, y1 - y0};
   }
 
-  auto frame = [&] {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    for (size_t i = 0; i < s.sprites.size(); ++i) {
-      if (i == s.linesAfterSprite)
+  bool Open(const Scene& s) {
+    target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r || TTF_Init() != 0) return false;
+    linesAfterSprite = s.linesAfterSprite;
+    for (auto& sp : s.sprites) {
+      Item it;
+      it.dst = PixelRect(sp.center, sp.size);
+      if (SDL_Surface* src = LoadArgb(sp.path)) {
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, it.dst.w, it.dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (scaled && (src->w == it.dst.w && src->h == it.dst.h ? SDL_BlitSurface(src, nullptr, scaled, nullptr)
+                                                                  : SDL_SoftStretchLinear(src, nullptr, scaled, nullptr)) == 0) {
+          it.tex = SDL_CreateTextureFromSurface(r, scaled);
+          SDL_SetTextureBlendMode(it.tex, Opaque(src) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+        if (scaled) SDL_FreeSurface(scaled);
+        SDL_FreeSurface(src);
+      }
+      sprites.push_back(it);
+    }
+    auto c8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    std::string fontFile = TextRenderer(nullptr).FaceFor('A', "A").file;
+    for (auto& t : s.texts) {
+      TTF_Font* f = fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), static_cast<int>(t.size));
+      if (!f) continue;
+      SDL_Surface* fill = TTF_RenderUTF8_Blended(f, t.text.c_str(), {c8(t.color.r), c8(t.color.g), c8(t.color.b), 255});
+      SDL_Surface* outline = nullptr;
+      const int ow = t.outline ? 3 : 0;
+      if (t.outline) {
+        TTF_SetFontOutline(f, ow);
+        outline = TTF_RenderUTF8_Blended(f, t.text.c_str(), {64, 26, 102, 255});
+      }
+      TTF_CloseFont(f);
+      if (!fill) continue;
+      int w = outline ? outline->w : fill->w, h = outline ? outline->h : fill->h;
+      SDL_Surface* label = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_FillRect(label, nullptr, 0);
+      if (outline) {
+        SDL_SetSurfaceBlendMode(outline, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(outline, nullptr, label, nullptr);
+        SDL_FreeSurface(outline);
+      }
+      SDL_Rect at{ow, ow, fill->w, fill->h};
+      SDL_BlitSurface(fill, nullptr, label, &at);
+      SDL_FreeSurface(fill);
+      Item it;
+      it.tex = SDL_CreateTextureFromSurface(r, label);
+      SDL_SetTextureBlendMode(it.tex, SDL_BLENDMODE_BLEND);
+      int top = kH - static_cast<int>(t.rect.y + t.rect.h);
+      it.dst = {static_cast<int>(t.rect.x + (t.rect.w - w) / 2), top + static_cast<int>((t.rect.h - h) / 2), w, h};
+      SDL_FreeSurface(label);
+      labels.push_back(it);
+    }
+    for (auto& ln : s.lines) {
+      Vector2 d = ln.b - ln.a;
+      float len = d.Length();
+      Vector2 n{-d.y / len * ln.width * .5f, d.x / len * ln.width * .5f};
+      Vector2 p[4] = {ln.a - n, ln.b - n, ln.b + n, ln.a + n};
+      SDL_Color c{c8(ln.color.r), c8(ln.color.g), c8(ln.color.b), c8(ln.color.a)};
+      int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int k : order) lineVerts.push_back({{p[k].x, kH - p[k].y}, c, {0, 0}});
+    }
+    return true;
+  }
+
+  void Draw() {
+    // The background covers the frame, so no clear.
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      if (i == linesAfterSprite) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, nullptr, lineVerts.data(), static_cast<int>(lineVerts.size()), nullptr, 0);
-      const auto& sp = s.sprites[i];
-      SDL_FRect dst{sp.center.x - sp.size.x / 2, kH - sp.center.y - sp.size.y / 2, sp.size.x, sp.size.y};
-      SDL_RenderCopyExF(r, tex[i], nullptr, &dst, -sp.rotation, nullptr, SDL_FLIP_NONE);
+      }
+      if (sprites[i].tex) SDL_RenderCopy(r, sprites[i].tex, nullptr, &sprites[i].dst);
     }
-    for (auto& lb : labels) {
-      if (lb.outline) SDL_RenderCopy(r, lb.outline, nullptr, &lb.odst);
-      if (lb.fill) SDL_RenderCopy(r, lb.fill, nullptr, &lb.dst);
+    for (auto& lb : labels) SDL_RenderCopy(r, lb.tex, nullptr, &lb.dst);
+    SDL_RenderFlush(r);
+  }
+
+  ~RawFrame() {
+    for (auto* v : {&sprites, &labels})
+      for (auto& it : *v)
+        if (it.tex) SDL_DestroyTexture(it.tex);
+    if (r) SDL_DestroyRenderer(r);
+    if (target) SDL_FreeSurface(target);
+    TTF_Quit();
+  }
+};
+
+// Mean absolute channel difference (0..255) between the engine's frame and the plain-SDL one,
+// over the pixels outside every label's box (the two lay text out differently).
+double MeanDifferenceOutsideText(const Scene& s, const std::vector<uint32_t>& engineFrame, const SDL_Surface* raw) {
+  std::vector<bool> text(static_cast<size_t>(kW) * kH, false);
+  for (auto& t : s.texts) {
+    int x0 = std::max(0, static_cast<int>(t.rect.x) - 16), x1 = std::min(kW, static_cast<int>(t.rect.x + t.rect.w) + 16);
+    int y0 = std::max(0, kH - static_cast<int>(t.rect.y + t.rect.h) - 16), y1 = std::min(kH, kH - static_cast<int>(t.rect.y) + 16);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) text[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] = true;
+  }
+  double sum = 0;
+  size_t n = 0;
+  for (int y = 0; y < kH; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(raw->pixels) + y * raw->pitch);
+    for (int x = 0; x < kW; ++x) {
+      size_t i = static_cast<size_t>(y) * kW + static_cast<size_t>(x);
+      if (text[i]) continue;
+      uint32_t a = engineFrame[i], b = row[x];
+      for (int sh = 0; sh < 24; sh += 8) sum += std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF));
+      n += 3;
     }
-  };
-  frame();
+  }
+  return n ? sum / static_cast<double>(n) : 0;
+}
+
+void BM_RawSdlFrame(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Scene s = MakeScene();
+  RawFrame raw;
+  if (!raw.Open(s)) {
+    state.SkipWithError("software renderer or SDL_ttf unavailable");
+    return;
+  }
+  // Both must draw the same picture, or the comparison means nothing.
+  {
+    SdlVideo video;
+    if (!OpenOffscreen(video, state)) return;
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    DrawList list = MakeDrawList(s);
+    for (int i = 0; i < 4; ++i) video.Render(list);  // past the frames before sizes are kept scaled
+    raw.Draw();
+    if (!video.ReadPixels(px, w, h) || w != kW || h != kH) {
+      state.SkipWithError("engine frame could not be read back");
+      return;
+    }
+    double diff = MeanDifferenceOutsideText(s, px, raw.target);
+    state.counters["mean_diff_255"] = diff;
+    if (diff >= 1.0) {
+      state.SkipWithError(("engine and plain-SDL pictures differ: mean " + std::to_string(diff) + "/255").c_str());
+      return;
+    }
+  }
   for (auto _ : state) {
-    frame();
+    raw.Draw();
     benchmark::ClobberMemory();
   }
-  for (auto& lb : labels) {
-    if (lb.fill) SDL_DestroyTexture(lb.fill);
-    if (lb.outline) SDL_DestroyTexture(lb.outline);
-  }
-  for (auto* t : tex)
-    if (t) SDL_DestroyTexture(t);
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
-  TTF_Quit();
 }
 BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Floors for one 1080x1920 ARGB frame: copying it and filling it with one 32-bit value. No
+// software frame can be cheaper than touching every pixel once.
+void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<uint32_t> a(static_cast<size_t>(kW) * kH, 0xFF102030u), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size() * 4));
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FillFrame(benchmark::State& state) {
+  std::vector<uint32_t> a(static_cast<size_t>(kW) * kH);
+  uint32_t v = 0xFF000000u;
+  for (auto _ : state) {
+    std::fill(a.begin(), a.end(), v++);
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size() * 4));
+}
+BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -548,7 +548,7 @@ struct SdlVideo::Impl {
     uint32_t i = 0;
     for (; i + 6 <= count; i += 6) {
       uint32_t b = first + i;
-      Blit blit;
+      Blit blit{};
       if (!SameVertex(dv[b], dv[b + 3]) || !SameVertex(dv[b + 2], dv[b + 4]) ||
           !AsBlit(&vertices[b], blit) || (!tex && blit.angle != 0)) {
         for (uint32_t k = 0; k < 6; ++k) indices.push_back(static_cast<int>(b + k));
@@ -862,18 +862,36 @@ void SdlVideo::Render(const DrawList& list) {
   }
 }
 
-bool SdlVideo::SaveScreenshot(const std::string& pngPath) {
+bool SdlVideo::ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) {
   Impl& m = *impl_;
-  if (!m.open) {
+  if (!m.open) return false;
+  if (m.window && m.haveLastFrame) m.Draw(m.lastFrame);  // drawn, not presented
+  width = m.outW;
+  height = m.outH;
+  argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (m.surface) {
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m.surface->pixels) +
+                                                          y * m.surface->pitch);
+      std::copy(row, row + width, argb.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+    }
+    return true;
+  }
+  SDL_RenderSetViewport(m.renderer, nullptr);
+  return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+}
+
+bool SdlVideo::SaveScreenshot(const std::string& pngPath) {
+  if (!impl_->open) {
     Log::Error("Video: screenshot before the video was opened");
     return false;
   }
-  if (m.window && m.haveLastFrame) m.Draw(m.lastFrame);  // drawn, not presented
-  SDL_RenderSetViewport(m.renderer, nullptr);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m.outW, m.outH, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                         shot->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  bool ok = ReadPixels(px, w, h);
+  SDL_Surface* shot = ok ? SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+  ok = shot && IMG_SavePNG(shot, pngPath.c_str()) == 0;
   if (!ok) Log::Error("Video: cannot save screenshot " + pngPath + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;

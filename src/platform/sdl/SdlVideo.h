@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
@@ -49,6 +50,9 @@ class SdlVideo {
   void Render(const DrawList& list);
   // Writes the last rendered frame (the whole window or surface, bars included) as PNG.
   bool SaveScreenshot(const std::string& pngPath);
+  // The last rendered frame as ARGB8888 rows (whole drawable, top row first); false when
+  // nothing can be read back.
+  bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height);
 
   // The 9:16 viewport inside the drawable, in pixels, origin at the drawable's bottom-left.
   Rect Viewport() const;
