@@ -6,26 +6,11 @@
 #include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
-#include "toolutil/LanguageLog.h"
+#include "toolutil/LanguageUtil.h"
 #include "toolutil/MessageCenter.h"
 
 namespace Log = engine::Log;
 using engine::PlayerPrefs;
-
-namespace {
-// C#-style split: every separator cuts, empty pieces are kept ("a**b" gives "a", "", "b").
-std::vector<std::string> SplitAll(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || s[i] == sep) {
-      out.push_back(s.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return out;
-}
-}  // namespace
 
 void LanguageManager::Awake() {
   LoadTable();
@@ -114,7 +99,7 @@ std::string LanguageManager::GetTextByKey(const std::string& key, const std::str
     Log::Info(key + " * null !!!!!!!!!!!!!!!!!!!!!!" + str);
     return key;
   }
-  std::vector<std::string> pieces = SplitAll(str, '*');
+  std::vector<std::string> pieces = LanguageText::SplitAll(str, '*');
   return pieces[0] + value + pieces[1];
 }
 

@@ -154,17 +154,8 @@ TEST_F(LanguageManagerTest, MissingOrMalformedTableLeavesEveryKeyShowing) {
 TEST_F(LanguageManagerTest, ImagesFallBackToEnglish) {
   langtest::TempDir dir;
   ASSERT_TRUE(dir.ok());
-  // The smallest PNG header the sprite loader reads the size from.
-  auto png = [](const std::string& file, int w, int h) {
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream out(file, std::ios::binary);
-    const unsigned char head[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    out.write(reinterpret_cast<const char*>(head), 16);
-    const unsigned char size[8] = {0, 0, 0, (unsigned char)w, 0, 0, 0, (unsigned char)h};
-    out.write(reinterpret_cast<const char*>(size), 8);
-  };
-  png(dir.path() + "/Imgs/En/logo.png", 10, 20);
-  png(dir.path() + "/Imgs/PT/logo.png", 30, 40);
+  langtest::WritePngHeader(dir.path() + "/Imgs/En/logo.png", 10, 20);
+  langtest::WritePngHeader(dir.path() + "/Imgs/PT/logo.png", 30, 40);
   engine::Resources::SetRoot(dir.path());
 
   mgr->LanguageKey = L::PT;

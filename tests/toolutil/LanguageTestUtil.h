@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "platform/Locale.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
-#include "toolutil/LanguageLog.h"
+#include "toolutil/LanguageUtil.h"
 #include "toolutil/LanguageManager.h"
 #include "toolutil/MessageCenter.h"
 
@@ -77,6 +78,17 @@ inline ExcelItem RowWith(const std::string& en, LanguageType lang, const std::st
   r.Items.assign(LanguageTypes::Count, en);
   r.Items[size_t(LanguageTypes::Index(lang))] = text;
   return r;
+}
+
+// The smallest PNG the sprite loader accepts: the signature and the header with the size.
+inline void WritePngHeader(const std::string& file, int w, int h) {
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  std::ofstream out(file, std::ios::binary);
+  const unsigned char head[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  out.write(reinterpret_cast<const char*>(head), 16);
+  const unsigned char size[8] = {0, 0, (unsigned char)(w >> 8), (unsigned char)w,
+                                 0, 0, (unsigned char)(h >> 8), (unsigned char)h};
+  out.write(reinterpret_cast<const char*>(size), 8);
 }
 
 }  // namespace langtest
