@@ -25,6 +25,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
 #include "skins/SkinSwitch.h"
+#include "toolutil/LanguageTool.h"
 #include "toolutil/LocalData.h"
 #include "toolutil/UIObjectMask.h"
 
@@ -210,11 +211,13 @@ GameObject* MakeEndPanel(GameObject* parent, const std::string& name, const std:
   GameObject* p = MakeDimPanel(parent, name);
   GameObject* box = MakeRect(p, "Panel", {0.5f, 0.5f}, {0, 60}, {860, 620});
   AddImage(box, "Sprites/UI/panel");
-  Ink(box, "Title", {0.5f, 1}, {0, -140}, {780, 140}, title, 80);
-  MakeButton(box, "Button", "Sprites/UI/button_green", {0.5f, 0}, {-130, 130}, {360, 150}, button, 60)
-      ->onClick.AddListener([] { World::Get().LoadScene(1); });
-  MakeButton(box, "Home", "Sprites/UI/button_blue", {0.5f, 0}, {230, 130}, {260, 150}, "Home", 60)
-      ->onClick.AddListener([] { World::Get().LoadScene(0); });
+  Ink(box, "Title-" + title, {0.5f, 1}, {0, -140}, {780, 140}, title, 80);
+  Button* again = MakeButton(box, "Button", "Sprites/UI/button_green", {0.5f, 0}, {-130, 130}, {360, 150}, button, 60);
+  again->gameObject()->FindChild("Text")->SetName("Text-" + button);
+  again->onClick.AddListener([] { World::Get().LoadScene(1); });
+  Button* home = MakeButton(box, "Home", "Sprites/UI/button_blue", {0.5f, 0}, {230, 130}, {260, 150}, "Home", 60);
+  home->gameObject()->FindChild("Text")->SetName("Text-Home");
+  home->onClick.AddListener([] { World::Get().LoadScene(0); });
   if (won) p->AddComponent<LevelSettle>();
   return Hidden(p);
 }
@@ -272,6 +275,7 @@ NovicePanel* MakeTutorialPanel(GameObject* ui, GameObject*& panelOut) {
     np->guideSprites.push_back(Resources::LoadSprite(std::string("Sprites/Guide/") + s));
   Button* play = MakeButton(box, "Close", "Sprites/UI/button_green", {0.5f, 0}, {0, 120}, {420, 140},
                             "Play", 62);
+  play->gameObject()->FindChild("Text")->SetName("Text-Play");
   play->onClick.AddListener([] {
     if (CreateCube* cc = CreateCube::instance()) cc->StartGame();
   });
@@ -381,13 +385,15 @@ void BuildGameScene() {
   GameObject* ui = MakeCanvas("GameUI", 0);
   // Its widgets (panels, tiles, the tutorial) keep touches off the board beneath them.
   ui->AddComponent<UIObjectMask>();
+  // Translates every widget under the canvas named "<name>-<English>".
+  ui->AddComponent<LanguageTool>();
 
   Text* levelText = Label(ui, "LevelText", {0.5f, 1}, {0, -72}, {700, 100}, "Level", 60);
 
   GameObject* topBar = MakeRect(ui, "TopBar", {0.5f, 1}, {0, -290}, {1040, 290});
   AddImage(topBar, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
   GameObject* moves = MakeRect(topBar, "Moves", {0, 0.5f}, {125, 0}, {210, 250});
-  Label(moves, "Caption", {0.5f, 1}, {0, -40}, {210, 60}, "Moves", 42);
+  Label(moves, "Caption-Moves", {0.5f, 1}, {0, -40}, {210, 60}, "Moves", 42);
   Label(moves, "step", {0.5f, 0.5f}, {0, -25}, {210, 130}, "0", 100);
   GameObject* starTarget = MakeRect(topBar, "StarTarget", {1, 0.5f}, {-125, 0}, {210, 250});
   AddImage(MakeRect(starTarget, "star", {0.5f, 0.5f}, {0, 30}, {110, 110}), "Sprites/UI/star", {1, 1, 1, 1}, false);
@@ -397,7 +403,7 @@ void BuildGameScene() {
 
   GameObject* tips = MakeRect(ui, "Tips", {0.5f, 0.5f}, {-1080, 0}, {1080, 470});
   AddImage(tips, "", {0.1f, 0.04f, 0.3f, 0.8f}, false);
-  Label(tips, "Text", {0.5f, 1}, {0, -60}, {1000, 90}, "Reach the targets!", 58);
+  Label(tips, "Text-Reach the targets!", {0.5f, 1}, {0, -60}, {1000, 90}, "Reach the targets!", 58);
   tips->SetActive(false);
 
   // Anchored at the UI root's top-left corner, so (width / 2, -height / 2) is the screen middle.

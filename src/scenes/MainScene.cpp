@@ -6,6 +6,8 @@
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
+#include "toolutil/LanguageDropdown.h"
+#include "toolutil/LanguageTool.h"
 #include "toolutil/MusicUtil.h"
 
 namespace scenes {
@@ -28,11 +30,22 @@ void BuildMainScene() {
   title->outlineWidth = 8;
 
   int level = PlayerPrefs::GetInt("Level", 1);
-  AddText(MakeRect(ui, "LevelText", {0.5f, 0.5f}, {0, 120}, {900, 120}),
-          "Level " + std::to_string(level < 1 ? 1 : level), 80);
+  // Texts named "<name>-<English>" are translated by the canvas's LanguageTool.
+  std::string shown = std::to_string(level < 1 ? 1 : level);
+  AddText(MakeRect(ui, "LevelText-Level *=" + shown, {0.5f, 0.5f}, {0, 120}, {900, 120}),
+          "Level " + shown, 80);
   Button* play = MakeButton(ui, "PlayButton", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -80},
                             {520, 170}, "Play", 72);
+  play->gameObject()->FindChild("Text")->SetName("Text-Play");
   play->onClick.AddListener([] { World::Get().LoadScene(1); });
+
+  // The language chooser stays here until the settings panel takes it.
+  GameObject* chooser = MakeRect(ui, "LanguageDropdown", {1, 1}, {-210, -90}, {360, 110});
+  AddImage(chooser, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f});
+  auto* dropdown = chooser->AddComponent<Dropdown>();
+  dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
+  chooser->AddComponent<LanguageDropdown>();
+  ui->AddComponent<LanguageTool>();
 
   // The music starts with the main scene and carries on into the game.
   MusicUtil::Instance()->PlayBGMusic("game_bgm");

@@ -4,6 +4,11 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/common/App.h"
+#include "platform/Inspect.h"
+
 #include "LanguageTestUtil.h"
 #include "toolutil/LanguageMgr.h"
 
@@ -184,6 +189,57 @@ TEST_F(LanguageManagerTest, ShippedTableIsComplete) {
     for (int i = 0; i < LanguageTypes::Count; ++i)
       EXPECT_FALSE(row.Items[size_t(i)].empty())
           << "'" << row.Items[0] << "' has no " << LanguageTypes::Name(LanguageType(i));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LanguageManagerTest, StateDumpSectionTellsTheLanguage) {
+  engine::Locale::SetCountry("vn");
+  mgr->SetLanguage(L::Vi);
+  auto it = engine::Inspect::Sections().find("language");
+  ASSERT_NE(it, engine::Inspect::Sections().end());
+  auto j = nlohmann::json::parse(it->second());
+  EXPECT_EQ(j["current"], "Vi");
+  EXPECT_EQ(j["value"], 7);
+  EXPECT_EQ(j["stored"], 7);
+  EXPECT_EQ(j["country"], "VN");
+  EXPECT_EQ(j["forRun"], false);
+  EXPECT_EQ(j["rows"], mgr->RowCount());
+}
+
+TEST(LanguageCommandLine, LanguageAndCountryFlagsAreChecked) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::string lang, country;
+  };
+  const std::vector<Case> cases = {
+      {{"--lang", "Thai"}, true, "Thai", ""},
+      {{"--lang", "thai"}, false, "", ""},  // member names are exact
+      {{"--lang", "Xx"}, false, "", ""},
+      {{"--lang"}, false, "", ""},
+      {{"--country", "br"}, true, "", "br"},
+      {{"--country", "BRA"}, false, "", ""},
+      {{"--country", "1X"}, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{"orblink"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<char*> ptrs;
+    for (auto& a : argv) ptrs.push_back(a.data());
+    std::string error;
+    auto o = app::ParseArgs(int(ptrs.size()), ptrs.data(), error);
+    SCOPED_TRACE(argv.back());
+    ASSERT_EQ(o.has_value(), c.ok) << error;
+    if (o) {
+      EXPECT_EQ(o->lang, c.lang);
+      EXPECT_EQ(o->country, c.country);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
   }
 }
 

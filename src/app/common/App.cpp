@@ -1,5 +1,6 @@
 #include "app/common/App.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "app/common/Script.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
+#include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -19,6 +21,7 @@
 #include "platform/World.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/Scenes.h"
+#include "toolutil/LanguageManager.h"
 
 namespace app {
 
@@ -103,11 +106,28 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
     } else if (a == "--script") {
       if (!(v = need(i, "--script"))) return std::nullopt;
       o.script = v;
+    } else if (a == "--lang") {
+      if (!(v = need(i, "--lang"))) return std::nullopt;
+      if (!LanguageTypes::FromName(v)) {
+        error = "--lang takes a language:";
+        for (int l = 0; l < LanguageTypes::Count; ++l)
+          error += " " + std::string(LanguageTypes::Name(static_cast<LanguageType>(l)));
+        return std::nullopt;
+      }
+      o.lang = v;
+    } else if (a == "--country") {
+      if (!(v = need(i, "--country"))) return std::nullopt;
+      std::string c = v;
+      if (c.size() != 2 || !std::isalpha((unsigned char)c[0]) || !std::isalpha((unsigned char)c[1])) {
+        error = "--country takes a two-letter country code, e.g. BR";
+        return std::nullopt;
+      }
+      o.country = c;
     } else if (a == "--help" || a == "-h") {
       error =
           "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--data-dir DIR] "
           "[--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
-          "[--dump-state] [--script FILE] [--assets DIR] [--fullscreen]";
+          "[--dump-state] [--script FILE] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC]";
       return std::nullopt;
     } else {
       error = "unknown option " + a + " (try --help)";
@@ -141,6 +161,8 @@ bool Boot(const AppOptions& o) {
     engine::PlayerPrefs::UseMemory();
   }
   for (auto& [k, v] : o.prefs) ApplyPref(k, v);
+  if (!o.country.empty()) engine::Locale::SetCountry(o.country);
+  if (!o.lang.empty()) LanguageManager::Instance()->SetLanguageForRun(*LanguageTypes::FromName(o.lang));
   scenes::RegisterScenes();
   scenes::InstallHooks();
   engine::World& w = engine::World::Get();

@@ -23,6 +23,8 @@ struct AppOptions {
   std::string script;
   std::string assets;
   bool fullscreen = false;
+  std::string lang;                // --lang: a LanguageType member name, shown for this run only
+  std::string country;             // --country: two letters in place of the system's country
 };
 
 // Parses argv; on a bad flag writes a message to `error` and returns nullopt.
