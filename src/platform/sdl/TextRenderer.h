@@ -1,14 +1,12 @@
 #pragma once
-// Text for the SDL backend. A label is laid out once (font per script, right-to-left runs,
-// word wrap, alignment, outline), rasterised into a texture and kept in a bounded cache, so a
-// frame that shows the same labels as the last one rasterises nothing.
+// Text for the SDL backend. A label is laid out (fonts per script with fallback, fribidi's
+// bidirectional order, ICU's line breaks, alignment, outline), each run is shaped and drawn by
+// SDL_ttf through HarfBuzz, and the label is kept as a texture in a bounded cache, so a frame
+// that shows the same labels as the last one rasterises nothing.
 //
-// Fonts are Debian's Noto families, found under the standard font folders:
-//   Latin, Greek, Cyrillic, Vietnamese  NotoSans
-//   Thai                                NotoSansThai (NotoLoopedThai as a second choice)
-//   Arabic                              NotoSansArabic (NotoNaskhArabic as a second choice)
-//   Japanese, Korean, Chinese           NotoSansCJK (.ttc, one face per region)
-// A code point the script's font lacks is drawn from the first other font that has it.
+// The concerns live apart: TextFonts (files, faces, fallback), TextShaping (scripts, bidi,
+// runs), TextLayout (line breaking and line assembly), TextCache (run and label caches).
+// The game's language (TextLanguage) picks the CJK glyph forms and the line rules.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,25 +14,35 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/TextFonts.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
 
-// Han characters alone do not say which regional glyph forms to use; the game's language does.
-// Text containing kana is always drawn Japanese, text containing Hangul always Korean.
-enum class CjkRegion { Japanese, Korean, SimplifiedChinese, TraditionalChinese };
+// What one run of a laid-out label is made of, as it is drawn.
+struct TextRunInfo {
+  FontFace face;
+  std::string family;             // the face's family name, e.g. "Noto Sans Thai"
+  std::string script;             // ISO 15924 tag SDL_ttf shapes it with
+  bool rtl = false;
+  std::string text;               // logical order, UTF-8
+  int x = 0, width = 0;           // pixels from the line's left edge
+  std::vector<uint32_t> glyphs;   // HarfBuzz's glyphs in visual order; 0 is .notdef
+  uint32_t dottedCircle = 0;      // the face's glyph for a mark without base (0: none)
+};
 
-struct FontFace {
-  std::string file;  // empty: no font found for this script
-  int index = 0;     // face within a collection (.ttc)
-  explicit operator bool() const { return !file.empty(); }
+struct TextLineInfo {
+  std::string text;               // the line's characters, logical order
+  std::vector<TextRunInfo> runs;  // visual order, left to right
+  int width = 0;
+  bool rtl = false;               // its paragraph's direction
 };
 
 class TextRenderer {
  public:
-  // `renderer` may be null: then only Rasterise() works (tests, tools).
+  // `renderer` may be null: then only Rasterise() and the inspection calls work.
   explicit TextRenderer(SDL_Renderer* renderer, bool bold = true);
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
@@ -42,20 +50,18 @@ class TextRenderer {
 
   // False when not even the Latin font could be found; every draw is then skipped.
   bool ok() const;
-  // True when SDL_ttf shapes through HarfBuzz; otherwise Arabic is shaped here with
-  // presentation forms.
+  // True when SDL_ttf shapes through HarfBuzz (Debian's build does). Without it Arabic does
+  // not join and right-to-left runs are not reversed; the renderer says so once at start.
   bool shaping() const;
-  // Turns HarfBuzz shaping off (or back on, where SDL_ttf has it), so the presentation-form
-  // path can be seen and tested on any build. Clears the cache.
-  void SetShaping(bool useHarfBuzz);
 
-  void SetCjkRegion(CjkRegion region);
-  CjkRegion cjkRegion() const;
-
-  // The face that draws `cp` when it appears in `text` (the text decides the CJK region).
-  FontFace FaceFor(char32_t cp, const std::string& text) const;
-  // Code points of `text` that no installed font provides.
+  // The face that draws `cp` when it appears in `text` (the text and the language decide
+  // the CJK region).
+  FontFace FaceFor(char32_t cp, const std::string& text);
+  // Code points of `text` that no installed font provides, and U+FFFD left by bad UTF-8.
   std::vector<char32_t> MissingGlyphs(const std::string& text);
+  // The label's lines and runs as Rasterise() draws them, with HarfBuzz's glyphs per run.
+  // Only text, fontSize, wrap and rect.w are used.
+  std::vector<TextLineInfo> Inspect(const DrawCommand& text);
 
   // Lays out and rasterises a text command in its final colours into a new ARGB8888 surface
   // (the caller frees it with SDL_FreeSurface); null for empty text or when no font exists.
@@ -69,22 +75,16 @@ class TextRenderer {
   // Cache figures, for tests and tuning.
   size_t cachedTextures() const;
   size_t cachedBytes() const;
+  size_t cachedRuns() const;
   uint64_t rasterisations() const;
   void SetCacheLimits(size_t maxEntries, size_t maxBytes);
+  // Forgets the finished labels only (runs stay), or both.
+  void ClearLabelCache();
   void ClearCache();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-namespace textshape {
-// UTF-8 to code points; malformed bytes become U+FFFD.
-std::u32string DecodeUtf8(const std::string& s);
-std::string EncodeUtf8(const std::u32string& s);
-// Contextual Arabic forms (isolated, initial, medial, final) and the lam-alef ligatures from
-// the Presentation Forms-B block, in logical order. Used when SDL_ttf has no HarfBuzz.
-std::u32string ShapeArabicPresentationForms(const std::u32string& s);
-}  // namespace textshape
 
 }  // namespace engine

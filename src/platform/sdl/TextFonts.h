@@ -1,0 +1,74 @@
+#pragma once
+// Fonts for the text renderer: which installed file draws which script, the regional face of
+// the CJK collection, open SDL_ttf handles by size, and glyph coverage for fallback.
+//
+// The files come from the fonts list asset "Fonts/fonts" (file names by script, in order of
+// preference) and are found under the standard font folders; on Debian they are the Noto
+// families of fonts-noto-core and fonts-noto-cjk:
+//   Latin, Greek, Cyrillic, Vietnamese, Turkish  NotoSans
+//   Thai                                         NotoSansThai (NotoLoopedThai second)
+//   Arabic                                       NotoSansArabic (NotoNaskhArabic second)
+//   Japanese, Korean, Chinese                    NotoSansCJK (.ttc, one face per region)
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// One font file per slot; a script's letters go to its slot's file.
+enum class FontSlot : uint8_t { Latin, Thai, Arabic, Cjk };
+constexpr int kFontSlotCount = 4;
+
+// Han characters alone do not say which regional glyph forms to use; the game's language does.
+// Text containing kana is always drawn Japanese, text containing Hangul always Korean.
+enum class CjkRegion : uint8_t { Japanese, Korean, SimplifiedChinese, TraditionalChinese };
+
+struct FontFace {
+  std::string file;  // empty: no font found for this script
+  int index = 0;     // face within a collection (.ttc)
+  explicit operator bool() const { return !file.empty(); }
+  bool operator==(const FontFace&) const = default;
+};
+
+class FontSet {
+ public:
+  // Needs SDL_ttf initialised for as long as it lives.
+  explicit FontSet(bool bold);
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  bool Has(FontSlot slot) const { return !files_[Index(slot)].empty(); }
+  FontFace Face(FontSlot slot, CjkRegion region) const;
+
+  // An open handle at `px` pixels with an outline of `outline` pixels (0: none); null when the
+  // slot has no file or the file cannot be opened. Handles stay valid until Trim().
+  TTF_Font* Open(FontSlot slot, CjkRegion region, int px, int outline);
+  // Closes the least recently used handles past the limit; call only between layouts.
+  void Trim();
+
+  bool Provides(FontSlot slot, char32_t cp);
+  // The slot that draws `cp`: `preferred` when its font has the glyph, otherwise the first
+  // other font that has it; nothing when no installed font has it.
+  std::optional<FontSlot> Cover(FontSlot preferred, char32_t cp);
+
+ private:
+  static int Index(FontSlot s) { return static_cast<int>(s); }
+  struct Handle {
+    int slot, face, px, outline;
+    TTF_Font* font;
+    uint64_t lastUse;
+  };
+  std::array<std::string, kFontSlotCount> files_;
+  std::array<int, 4> cjkFace_{0, 1, 2, 3};  // by CjkRegion
+  std::vector<Handle> handles_;
+  uint64_t clock_ = 0;
+  // Small handles that answer "has this glyph?", one per slot, never evicted.
+  std::array<TTF_Font*, kFontSlotCount> probe_{};
+};
+
+}  // namespace engine
