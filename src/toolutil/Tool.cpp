@@ -1,9 +1,15 @@
 #include "toolutil/Tool.h"
 
+#include <algorithm>
 #include <exception>
+#include <random>
 
+#include "platform/Camera.h"
+#include "platform/Guid.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
 
 using engine::PlayerPrefs;
 
@@ -64,4 +70,44 @@ std::vector<std::string> Tool::GetStringArray(const std::string& key, char separ
 std::vector<std::string> Tool::GetStringArray(const std::string& key,
                                               const std::string& defaultValue, int defaultSize) {
   return GetStringArray(key, '\n', defaultValue, defaultSize);
+}
+
+int64_t Tool::GetStamp() { return engine::Clock::UtcNowSeconds(); }
+
+engine::DateTime Tool::ConverIntDataTime(int64_t d) { return engine::DateTime::FromUnixLocal(d); }
+
+engine::DateTime Tool::ConvertUtcToDateTime(int64_t _utcTime) {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  // Floor, so a tick before 1970 falls in the second it belongs to.
+  int64_t s = _utcTime / kTicksPerSecond;
+  if (_utcTime % kTicksPerSecond < 0) --s;
+  return engine::DateTime::FromUnixUtc(s);
+}
+
+int Tool::GetRandom(int min, int max) {
+  if (min > max) std::swap(min, max);
+  const std::string id = engine::NewGuid();
+  // The first four bytes of the identifier (its first eight hex digits) as the seed.
+  const auto seed = static_cast<uint32_t>(std::stoul(id.substr(0, 8), nullptr, 16));
+  std::mt19937 gen(seed);
+  return std::uniform_int_distribution<int>(min, max)(gen);
+}
+
+std::vector<int> Tool::RandomTheNum(int length) {
+  std::vector<int> out(length > 0 ? static_cast<size_t>(length) : 0);
+  for (int i = 0; i < length; ++i) out[static_cast<size_t>(i)] = i;
+  for (int i = length - 1; i >= 1; --i) std::swap(out[static_cast<size_t>(i)], out[static_cast<size_t>(engine::Random::Range(0, i + 1))]);
+  return out;
+}
+
+std::optional<std::string> Tool::JsonRead(const std::string& name) {
+  std::optional<std::string> text = engine::Resources::LoadText(name);
+  if (!text || text->empty()) return std::nullopt;
+  return text;
+}
+
+engine::Vector3 Tool::PointVec2ToVec3(engine::Vector2 vec2, float z) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {vec2.x, vec2.y, z};
+  return cam->ScreenToWorldPoint({vec2.x, vec2.y, z});
 }
