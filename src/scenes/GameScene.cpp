@@ -23,6 +23,7 @@
 #include "platform/World.h"
 #include "scenes/GameSceneParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/TipsViewBuild.h"
 #include "scenes/UiBuild.h"
 #include "skins/SkinSwitch.h"
 #include "toolutil/LanguageTool.h"
@@ -423,6 +424,8 @@ void BuildGameScene() {
 
   auto* ltm = ui->AddComponent<LevelTargetManager>();
   ltm->Tips = tips;
+
+  BuildTipsView();
 
   // ---- registry, pool, controller, builder ----
   GameObject* cfgObj = GameObject::Create("AssetConfig");

@@ -5,6 +5,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
+#include "scenes/TipsViewBuild.h"
 #include "scenes/UiBuild.h"
 #include "toolutil/LanguageDropdown.h"
 #include "toolutil/LanguageTool.h"
@@ -46,6 +47,8 @@ void BuildMainScene() {
   dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
   chooser->AddComponent<LanguageDropdown>();
   ui->AddComponent<LanguageTool>();
+
+  BuildTipsView();
 
   // The music starts with the main scene and carries on into the game.
   MusicUtil::Instance()->PlayBGMusic("game_bgm");

@@ -96,6 +96,20 @@ def bar(fill, w=256, h=40):
     return c.image()
 
 
+def loading(size=128):
+    """The loading spinner: a ring of dots that brighten round the circle, so a turn reads."""
+    c = Canvas(size, size)
+    cx = cy = size / 2
+    n = 10
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        x, y = cx + math.cos(a) * size * 0.36, cy - math.sin(a) * size * 0.36
+        r = size * (0.05 + 0.045 * i / (n - 1))
+        c.paint(Circle(x, y, r).mask(c, grow=3), OUTLINE, 0.35 + 0.65 * i / (n - 1))
+        c.paint(Circle(x, y, r).mask(c), '#ffffff', 0.3 + 0.7 * i / (n - 1))
+    return c.image()
+
+
 def circle(size=128):
     c = Canvas(size, size)
     c.paint(Circle(size / 2, size / 2, size / 2 - 1).mask(c), '#ffffff')
@@ -402,6 +416,7 @@ def all_ui():
     out['UI/bar_bg'] = bar(False)
     out['UI/bar_fill'] = bar(True)
     out['UI/circle'] = circle()
+    out['UI/loading'] = loading()
     for n in ICONS:
         out['UI/' + n] = icon(n)
     for n in TARGETS:
