@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/TextLanguage.h"
 #include "toolutil/LanguageUtil.h"
 #include "toolutil/MessageCenter.h"
 
@@ -51,6 +52,7 @@ void LanguageManager::LoadTable(const ExcelManager& table) {
     int stored = PlayerPrefs::GetInt(kStoreKey, LanguageTypes::Index(LanguageKey));
     if (auto t = LanguageTypes::FromValue(stored)) {
       LanguageKey = *t;
+      engine::TextLanguage::Set(std::string(LanguageTypes::TextTag(LanguageKey)));
     } else if (reportedBadStored_ != stored) {
       reportedBadStored_ = stored;
       Log::Warning("LanguageManager: stored language " + std::to_string(stored) +
@@ -63,6 +65,7 @@ void LanguageManager::LoadTable(const ExcelManager& table) {
 void LanguageManager::SetLanguage(::LanguageType _language) {
   runOnly_ = false;
   LanguageKey = _language;
+  engine::TextLanguage::Set(std::string(LanguageTypes::TextTag(LanguageKey)));
   Log::Info(std::string(LanguageTypes::Name(_language)));
   PlayerPrefs::SetInt(kStoreKey, LanguageTypes::Index(_language));
   MessageCenter::DispatchMessage(kChangedMessage, nullptr);
@@ -71,6 +74,7 @@ void LanguageManager::SetLanguage(::LanguageType _language) {
 void LanguageManager::SetLanguageForRun(::LanguageType language) {
   runOnly_ = true;
   LanguageKey = language;
+  engine::TextLanguage::Set(std::string(LanguageTypes::TextTag(LanguageKey)));
   Log::Info(std::string(LanguageTypes::Name(language)) + " for this run");
   MessageCenter::DispatchMessage(kChangedMessage, nullptr);
 }

@@ -41,6 +41,16 @@ const Entry& At(LanguageType t) {
 std::string_view Name(LanguageType t) { return At(t).name; }
 std::string_view ChooserLabel(LanguageType t) { return At(t).label; }
 
+std::string_view TextTag(LanguageType t) {
+  // In value order. ID holds Italian and My Malay; Phi is Filipino.
+  static constexpr std::array<std::string_view, Count> kTags{
+      "en", "it", "pt", "ja", "th", "ru", "ms", "vi", "ar",
+      "tr", "fil", "zh-Hans", "de", "id", "es", "fr", "zh-Hant", "ko"};
+  int i = Index(t);
+  assert(i >= 0 && i < Count && "a LanguageType outside the table");
+  return kTags[size_t(i >= 0 && i < Count ? i : 0)];
+}
+
 std::optional<LanguageType> FromName(std::string_view name) {
   for (int i = 0; i < Count; ++i)
     if (kEntries[size_t(i)].name == name) return static_cast<LanguageType>(i);

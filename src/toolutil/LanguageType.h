@@ -39,6 +39,9 @@ constexpr int Count = 18;
 std::string_view Name(LanguageType t);
 // What the language chooser shows for the language.
 std::string_view ChooserLabel(LanguageType t);
+// The language's BCP 47 tag ("th", "zh-Hant"), which text drawing needs for the glyph forms
+// of Han characters and for the line-break rules.
+std::string_view TextTag(LanguageType t);
 // The member with this exact name; nothing for any other text.
 std::optional<LanguageType> FromName(std::string_view name);
 // The member with this value; nothing outside 0..Count-1 (a damaged stored value).
