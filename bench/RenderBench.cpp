@@ -53,7 +53,7 @@ struct Scene {
   size_t linesAfterSprite = 0;      // sprites[0, linesAfterSprite) come before the lines
 };
 
-Scene MakeScene() {
+Scene MakeScene(float pulse = 132) {
   Scene s;
   const Color white = Color::white();
   s.sprites.push_back({"Sprites/Background/game", {kW / 2.f, kH / 2.f}, {kW, kH}, 0, white});
@@ -76,7 +76,7 @@ Scene MakeScene() {
     for (int c = 0; c < cols; ++c) {
       bool linked = inChain(c, r);
       std::string name = linked ? "red" : kBalls[(r * 3 + c * 2) % 5];
-      float size = linked ? 132.f : 120.f;
+      float size = linked ? pulse : 120.f;
       s.sprites.push_back({"Sprites/Ball/" + name, {x0 + c * cell, y0 + r * cell}, {size, size}, 0, white});
     }
   s.linesAfterSprite = s.sprites.size();
@@ -151,17 +151,21 @@ bool OpenOffscreen(SdlVideo& video, benchmark::State& state) {
   return false;
 }
 
+// The linked balls pulse, so each frame differs from the last one from the first of them on,
+// as it does on screen while a chain is held.
 void BM_SoftwareFrame(benchmark::State& state) {
   SdlVideo video;
   if (!OpenOffscreen(video, state)) return;
-  DrawList list = MakeDrawList(MakeScene());
-  video.Render(list);  // textures and label rasters load on the first frame
+  DrawList frames[2] = {MakeDrawList(MakeScene(132)), MakeDrawList(MakeScene(128))};
+  size_t n = 0;
+  for (int i = 0; i < 8; ++i) video.Render(frames[n++ % 2]);  // textures, labels, kept sizes
   for (auto _ : state) {
-    video.Render(list);
+    video.Render(frames[n++ % 2]);
     benchmark::ClobberMemory();
   }
   state.counters["geometry_calls"] = video.lastGeometryCalls();
-  state.counters["vertices"] = static_cast<double>(list.vertices.size());
+  state.counters["cached_commands"] = static_cast<double>(video.lastCachedCommands());
+  state.counters["commands"] = static_cast<double>(frames[0].commands.size());
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

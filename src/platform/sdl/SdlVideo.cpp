@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -128,6 +130,48 @@ void FillRow(uint32_t* d, int n, uint32_t color) {
   for (; i < n; ++i) d[i] = Over(color, d[i]);
 }
 
+// Each row of a sprite split into runs of clear, opaque and partly transparent texels, worked
+// out once per kept image. Drawing then skips the clear runs, copies the opaque ones and blends
+// only the rest, instead of testing every group of texels as it goes.
+struct AlphaRuns {
+  enum Kind : uint8_t { Clear, Opaque, Partial };
+  struct Run {
+    uint16_t x0, x1;
+    Kind kind;
+  };
+  std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
+  std::vector<Run> runs;
+
+  // Runs shorter than this join a neighbouring blended run: switching costs more than it saves.
+  static constexpr int kMinRun = 8;
+
+  static AlphaRuns Of(const SDL_Surface* s) {
+    AlphaRuns a;
+    a.rowFirst.reserve(static_cast<size_t>(s->h) + 1);
+    for (int y = 0; y < s->h; ++y) {
+      a.rowFirst.push_back(static_cast<uint32_t>(a.runs.size()));
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      size_t first = a.runs.size();
+      for (int x = 0; x < s->w;) {
+        uint32_t al = row[x] >> 24;
+        Kind k = al == 0 ? Clear : al == 255 ? Opaque : Partial;
+        int e = x + 1;
+        while (e < s->w) {
+          uint32_t ae = row[e] >> 24;
+          if ((ae == 0 ? Clear : ae == 255 ? Opaque : Partial) != k) break;
+          ++e;
+        }
+        if (e - x < kMinRun) k = Partial;
+        if (a.runs.size() > first && a.runs.back().kind == k) a.runs.back().x1 = static_cast<uint16_t>(e);
+        else a.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), k});
+        x = e;
+      }
+    }
+    a.rowFirst.push_back(static_cast<uint32_t>(a.runs.size()));
+    return a;
+  }
+};
+
 }  // namespace blend
 
 bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
@@ -155,6 +199,7 @@ struct SdlVideo::Impl {
     SDL_Surface* pixels = nullptr;  // software renderer only: the source for pre-scaled copies
     int w = 0, h = 0;
     bool opaque = false;  // every texel opaque: drawn without blending when untinted
+    blend::AlphaRuns runs;  // of `pixels`, made on its first direct blit
     enum : uint8_t { Unloaded, Loaded, Missing } state = Unloaded;
   };
   std::vector<TextureSlot> textures;
@@ -165,6 +210,7 @@ struct SdlVideo::Impl {
   // that change every frame (a pulse) never stay long enough to be kept.
   struct Scaled {
     SDL_Surface* pixels = nullptr;   // drawn straight into the offscreen surface
+    blend::AlphaRuns runs;           // of `pixels`
     SDL_Texture* texture = nullptr;  // or through the renderer when there is no such surface
     uint64_t lastFrame = 0;
     int frames = 0;  // distinct frames this size was drawn in
@@ -183,10 +229,19 @@ struct SdlVideo::Impl {
   std::vector<SDL_Rect> clips;
   int geometryCalls = 0;
 
-  // The last frame, kept only when windowed: a presented back buffer cannot be read back, so
-  // a screenshot draws it again.
+  // The last frame: windowed, a presented back buffer cannot be read back, so a screenshot
+  // draws it again; offscreen, it tells which leading commands the next frame shares.
   DrawList lastFrame;
   bool haveLastFrame = false;
+
+  // The offscreen surface as it stood after the first `commands` commands of a frame, all of
+  // which the frames since have repeated unchanged.
+  struct Layer {
+    std::vector<uint8_t> pixels;  // surface rows, pitch included
+    size_t commands = 0;          // 0: no layer
+    int w = 0, h = 0;
+  } layer;
+  size_t cachedCommands = 0;
 
   SDL_FingerID primaryFinger = 0;
   bool fingerDown = false;
@@ -214,6 +269,7 @@ struct SdlVideo::Impl {
     initFlags = 0;
     open = false;
     haveLastFrame = false;
+    layer = {};
   }
 
   void UpdateViewport() {
@@ -341,6 +397,7 @@ struct SdlVideo::Impl {
       SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
     }
     sc.pixels = px;
+    sc.runs = blend::AlphaRuns::Of(px);
     sc.bytes = bytes;
     scaledBytes += bytes;
     return &sc;
@@ -392,18 +449,37 @@ struct SdlVideo::Impl {
   }
 
   // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y).
-  void DirectBlit(SDL_Surface* src, const SDL_Rect& part, int x, int y, const blend::Mod& mod, bool opaque) {
+  void DirectBlit(SDL_Surface* src, const blend::AlphaRuns& runs, const SDL_Rect& part, int x, int y,
+                  const blend::Mod& mod, bool opaque) {
     SyncSdl();
     SDL_Rect dst{x + viewport.x, y + viewport.y, part.w, part.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
-    const bool copy = opaque && mod.identity();
+    const bool plain = mod.identity();
+    const int sx0 = part.x + (r.x - dst.x), sx1 = sx0 + r.w;
     for (int row = r.y; row < r.y + r.h; ++row) {
-      auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x;
-      const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                        (part.y + row - dst.y) * src->pitch) +
-                      part.x + (r.x - dst.x);
-      if (copy) std::copy(s, s + r.w, d);
-      else blend::BlendRow(d, s, r.w, mod);
+      const int sy = part.y + row - dst.y;
+      auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
+      const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+      if (opaque && plain) {
+        std::copy(s + sx0, s + sx1, d + sx0);
+        continue;
+      }
+      // A blended run is widened to whole groups of four where the row allows (blending a clear
+      // or opaque texel is still right), so the vector loop does it all; `done` keeps the next
+      // run from touching those texels twice.
+      int done = sx0;
+      for (uint32_t i = runs.rowFirst[static_cast<size_t>(sy)]; i < runs.rowFirst[static_cast<size_t>(sy) + 1]; ++i) {
+        const blend::AlphaRuns::Run& run = runs.runs[i];
+        int a = std::max<int>({run.x0, sx0, done}), b = std::min<int>(run.x1, sx1);
+        if (a >= b || run.kind == blend::AlphaRuns::Clear) continue;
+        if (run.kind == blend::AlphaRuns::Opaque && plain) {
+          std::copy(s + a, s + b, d + a);
+        } else {
+          b = std::min(sx1, a + ((b - a + 3) & ~3));
+          blend::BlendRow(d + a, s + a, b - a, mod);
+        }
+        done = b;
+      }
     }
   }
 
@@ -584,8 +660,12 @@ struct SdlVideo::Impl {
       if (straight && whole && (dst.w != tex->w || dst.h != tex->h)) pre = ScaledCopy(c.texture, *tex, dst.w, dst.h);
       if (surface && straight && (pre || (dst.w == src.w && dst.h == src.h))) {
         blend::Mod mod{col.r, col.g, col.b, col.a};
-        if (pre) DirectBlit(pre->pixels, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
-        else DirectBlit(tex->pixels, src, dst.x, dst.y, mod, tex->opaque);
+        if (pre) {
+          DirectBlit(pre->pixels, pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
+        } else {
+          if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
+          DirectBlit(tex->pixels, tex->runs, src, dst.x, dst.y, mod, tex->opaque);
+        }
         continue;
       }
       SDL_Texture* t = pre && pre->texture ? pre->texture : tex->texture;
@@ -605,27 +685,74 @@ struct SdlVideo::Impl {
     FlushGeometry(tex);
   }
 
+  // How many leading commands `list` shares with the last frame, ending where no clip is open.
+  size_t SharedPrefix(const DrawList& list) const {
+    const DrawList& prev = lastFrame;
+    if (!haveLastFrame || prev.width != list.width || prev.height != list.height ||
+        !(prev.clearColor == list.clearColor))
+      return 0;
+    size_t n = std::min(prev.commands.size(), list.commands.size()), shared = 0;
+    int depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const DrawCommand &a = list.commands[i], &b = prev.commands[i];
+      if (a.kind != b.kind) break;
+      if (a.kind == DrawCommand::Kind::Triangles) {
+        if (a.texture != b.texture || a.vertexCount != b.vertexCount ||
+            size_t(a.firstVertex) + a.vertexCount > list.vertices.size() ||
+            size_t(b.firstVertex) + b.vertexCount > prev.vertices.size() ||
+            !std::equal(list.vertices.begin() + a.firstVertex, list.vertices.begin() + a.firstVertex + a.vertexCount,
+                        prev.vertices.begin() + b.firstVertex, SameVertex))
+          break;
+      } else if (a.kind == DrawCommand::Kind::Text) {
+        if (a.text != b.text || a.fontSize != b.fontSize || !(a.color == b.color) || a.align != b.align ||
+            a.outline != b.outline || !(a.outlineColor == b.outlineColor) || a.outlineWidth != b.outlineWidth ||
+            a.wrap != b.wrap || !(a.rect == b.rect))
+          break;
+      } else if (a.kind == DrawCommand::Kind::PushClip) {
+        if (!(a.rect == b.rect)) break;
+        ++depth;
+      } else {
+        --depth;
+      }
+      if (depth == 0) shared = i + 1;
+    }
+    return shared;
+  }
+
+  void SaveLayer(size_t commands) {
+    SyncSdl();
+    size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    layer.pixels.resize(bytes);
+    std::memcpy(layer.pixels.data(), surface->pixels, bytes);
+    layer.commands = commands;
+    layer.w = surface->w;
+    layer.h = surface->h;
+  }
+
+  // The first command is an untinted opaque sprite over the whole viewport (a background):
+  // clearing under it would be wasted.
+  bool BackgroundCovers(const DrawList& list) {
+    if (list.commands.empty()) return false;
+    const DrawCommand& c = list.commands.front();
+    if (c.kind != DrawCommand::Kind::Triangles || c.vertexCount < 6 ||
+        size_t(c.firstVertex) + 6 > list.vertices.size())
+      return false;
+    const DrawVertex* v = &list.vertices[c.firstVertex];
+    if (!SameVertex(v[0], v[3]) || !SameVertex(v[2], v[4])) return false;
+    Blit b{};
+    if (!AsBlit(&vertices[c.firstVertex], b) || b.empty || b.angle != 0 || b.color.a != 255) return false;
+    TextureSlot* t = Texture(c.texture);
+    if (!t || !t->opaque) return false;
+    return b.cx - b.w * .5f <= 0.5f && b.cy - b.h * .5f <= 0.5f && b.cx + b.w * .5f >= viewport.w - 0.5f &&
+           b.cy + b.h * .5f >= viewport.h - 0.5f;
+  }
+
   void Draw(const DrawList& list) {
     geometryCalls = 0;
     ++frame;
     ForgetStaleScaled();
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
-    const Color& cc = list.clearColor;
-    if (viewport.x == 0 && viewport.y == 0 && viewport.w == outW && viewport.h == outH) {
-      SDL_SetRenderDrawColor(renderer, To8(cc.r), To8(cc.g), To8(cc.b), 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderSetViewport(renderer, &viewport);
-    } else {
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderSetViewport(renderer, &viewport);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, To8(cc.r), To8(cc.g), To8(cc.b), 255);
-      SDL_RenderFillRect(renderer, nullptr);
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    sdlPending = true;
 
     // SDL wants y down; the list is y up within the viewport.
     const float vh = static_cast<float>(viewport.h);
@@ -637,10 +764,59 @@ struct SdlVideo::Impl {
       s.tex_coord = {d.uv.x, d.uv.y};
       s.color = {To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
     }
+
+    // A kept layer serves while this frame repeats every command it holds; a layer is kept
+    // (or moved further) at the end of what this frame shares with the last one.
+    constexpr size_t kNoLayer = SIZE_MAX;
+    size_t start = 0, keepAt = kNoLayer;
+    if (surface && options.layerCache) {
+      size_t shared = SharedPrefix(list);
+      if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
+        std::memcpy(surface->pixels, layer.pixels.data(), layer.pixels.size());
+        start = layer.commands;
+      } else {
+        layer.commands = 0;
+      }
+      if (shared > start) keepAt = shared;
+    }
+    cachedCommands = start;
+
+    if (start == 0) {
+      const Color& cc = list.clearColor;
+      const bool full = viewport.x == 0 && viewport.y == 0 && viewport.w == outW && viewport.h == outH;
+      if (BackgroundCovers(list)) {
+        if (!full) {  // only the bars
+          SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+          const SDL_Rect& v = viewport;
+          SDL_Rect sides[2] = {{0, 0, v.x, outH}, {v.x + v.w, 0, outW - v.x - v.w, outH}};
+          SDL_Rect ends[2] = {{0, 0, outW, v.y}, {0, v.y + v.h, outW, outH - v.y - v.h}};
+          SDL_RenderFillRects(renderer, v.x > 0 ? sides : ends, 2);
+        }
+        SDL_RenderSetViewport(renderer, &viewport);
+      } else if (full) {
+        SDL_SetRenderDrawColor(renderer, To8(cc.r), To8(cc.g), To8(cc.b), 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderSetViewport(renderer, &viewport);
+      } else {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderSetViewport(renderer, &viewport);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, To8(cc.r), To8(cc.g), To8(cc.b), 255);
+        SDL_RenderFillRect(renderer, nullptr);
+      }
+      sdlPending = true;
+    } else {
+      SDL_RenderSetViewport(renderer, &viewport);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
     clips.clear();
     indices.clear();
     const auto& cmds = list.commands;
-    for (size_t ci = 0; ci < cmds.size();) {
+    for (size_t ci = start; ci < cmds.size();) {
+      if (ci == keepAt) SaveLayer(ci);
       const DrawCommand& c = cmds[ci];
       switch (c.kind) {
         case DrawCommand::Kind::Triangles: {
@@ -682,7 +858,12 @@ struct SdlVideo::Impl {
       clips.clear();
       ApplyClip();
     }
-    if (surface) SyncSdl();  // the surface holds the whole frame when Render returns
+    if (surface) {
+      if (keepAt == cmds.size()) SaveLayer(keepAt);
+      SyncSdl();  // the surface holds the whole frame when Render returns
+      lastFrame = list;
+      haveLastFrame = true;
+    }
   }
 };
 
@@ -908,5 +1089,6 @@ int SdlVideo::outputHeight() const { return impl_->outH; }
 Vector2 SdlVideo::WindowToViewport(float x, float y) const { return impl_->WindowToViewport(x, y); }
 TextRenderer* SdlVideo::text() { return impl_->text.get(); }
 int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
+size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
 
 }  // namespace engine

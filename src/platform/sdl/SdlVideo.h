@@ -27,6 +27,10 @@ struct VideoOptions {
   int width = 540, height = 960;
   bool fullscreen = false;  // windowed only: start on the whole desktop
   bool vsync = true;
+  // Offscreen only: keep the frame's leading commands that did not change since the last frame
+  // (background, board backdrop, cells) as one composited layer and start the next frame from
+  // it instead of drawing them again.
+  bool layerCache = true;
   std::string title = "Orblink";
 };
 
@@ -66,6 +70,8 @@ class SdlVideo {
   TextRenderer* text();  // null until opened
   // Geometry calls issued by the last Render, for tuning.
   int lastGeometryCalls() const;
+  // Commands of the last Render taken from the kept layer instead of drawn (0: drawn whole).
+  size_t lastCachedCommands() const;
 
  private:
   struct Impl;

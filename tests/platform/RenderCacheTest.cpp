@@ -1,0 +1,160 @@
+// The offscreen backend keeps the unchanged front of a frame as one layer. Whatever it keeps,
+// the picture must be the one a backend without the layer draws, frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlVideo.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+// The first frames scale sprites through SDL, later ones from kept scaled copies; the two
+// filters differ by a few levels at edges. A wrong layer differs by far more.
+constexpr int kTolerance = 4;
+
+DrawCommand Label(const std::string& text, Rect r) {
+  DrawCommand c;
+  c.text = text;
+  c.fontSize = 36;
+  c.rect = r;
+  c.color = Color::white();
+  c.outline = true;
+  c.outlineColor = Color(0.2f, 0.1f, 0.4f, 1);
+  c.outlineWidth = 2;
+  return c;
+}
+
+// A game frame in miniature: opaque background, translucent backdrop, cells, balls, a clipped
+// strip, a panel and a label. `cellTint` and `moves` stand for a board change and a UI change.
+DrawList Frame(Color cellTint, const std::string& moves, float pulse = 60) {
+  DrawList l;
+  l.width = W;
+  l.height = H;
+  l.AddQuad(TextureRegistry::Id("Sprites/Background/game"), {W / 2.f, H / 2.f}, {W, H}, 0, Color::white());
+  l.AddRect({30, 150, 480, 620}, Color(0, 0, 0.2f, 0.5f));
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 7; ++c)
+      l.AddQuad(TextureRegistry::Id("Sprites/Board/cell"), {60.f + c * 70, 190.f + r * 70}, {70, 70}, 0,
+                r == 2 && c == 3 ? cellTint : Color::white());
+  static const char* kBalls[] = {"Sprites/Ball/red", "Sprites/Ball/blue", "Sprites/Ball/green"};
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 7; ++c) {
+      float size = r == 4 && c == 4 ? pulse : 60;
+      l.AddQuad(TextureRegistry::Id(kBalls[(r + c) % 3]), {60.f + c * 70, 190.f + r * 70}, {size, size}, 0,
+                Color::white());
+    }
+  l.PushClip({0, 0, W, 100});
+  l.AddQuad(TextureRegistry::Id("Sprites/UI/panel_dark"), {W / 2.f, 60}, {520, 160}, 0, Color::white());
+  l.PopClip();
+  l.AddQuad(TextureRegistry::Id("Sprites/UI/panel"), {W / 2.f, 880}, {520, 130}, 0, Color::white());
+  l.AddText(Label(moves, {200, 840, 140, 80}));
+  return l;
+}
+
+struct Video {
+  SdlVideo video;
+  explicit Video(bool layerCache, int w = W, int h = H) {
+    VideoOptions o;
+    o.offscreen = true;
+    o.width = w;
+    o.height = h;
+    o.layerCache = layerCache;
+    EXPECT_TRUE(video.Open(o));
+  }
+  std::vector<uint32_t> Draw(const DrawList& l) {
+    video.Render(l);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(video.ReadPixels(px, w, h));
+    return px;
+  }
+};
+
+int WorstChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int sh = 0; sh < 32; sh += 8)
+      worst = std::max(worst, std::abs(static_cast<int>((a[i] >> sh) & 0xFF) - static_cast<int>((b[i] >> sh) & 0xFF)));
+  return worst;
+}
+
+struct CacheCase {
+  const char* name;
+  std::vector<DrawList> frames;  // drawn in turn by both backends
+  bool lastFromLayer;            // the last frame starts from a kept layer
+};
+
+TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
+  Log::SetLevel(LogLevel::Warning);
+  const Color white = Color::white(), red(1, 0.2f, 0.2f, 1);
+  const DrawList still = Frame(white, "17");
+  const std::vector<CacheCase> cases = {
+      {"still frames", {still, still, still, still}, true},
+      {"a ball pulses", {still, still, Frame(white, "17", 66), still, Frame(white, "17", 66)}, true},
+      {"the move count changes", {still, still, still, Frame(white, "16"), Frame(white, "16")}, true},
+      {"a cell of the board changes", {still, still, still, Frame(red, "17")}, false},
+      {"the board changes, then holds", {still, still, Frame(red, "17"), Frame(red, "17"), Frame(red, "17")}, true},
+      {"the board changes back", {still, still, Frame(red, "17"), Frame(red, "17"), still}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Video cached(true), plain(false);
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      EXPECT_LE(WorstChannelDifference(cached.Draw(c.frames[i]), plain.Draw(c.frames[i])), kTolerance);
+      EXPECT_EQ(plain.video.lastCachedCommands(), 0u);
+    }
+    if (c.lastFromLayer) EXPECT_GT(cached.video.lastCachedCommands(), 0u);
+    else EXPECT_EQ(cached.video.lastCachedCommands(), 0u);
+  }
+}
+
+// A changed cell must show: the kept layer under it cannot be reused.
+TEST(RenderLayerCache, ABoardChangeRedrawsTheLayer) {
+  Log::SetLevel(LogLevel::Warning);
+  Video v(true);
+  const DrawList before = Frame(Color::white(), "17"), after = Frame(Color(1, 0, 0, 1), "17");
+  for (int i = 0; i < 3; ++i) v.Draw(before);
+  ASSERT_GT(v.video.lastCachedCommands(), 0u);
+  std::vector<uint32_t> a = v.Draw(before), b = v.Draw(after);
+  // The tinted cell spans x 235..305 and y (up) 295..365, partly under its ball.
+  int changed = 0;
+  for (int yUp = 295; yUp < 365; ++yUp)
+    for (int x = 235; x < 305; ++x) {
+      size_t i = static_cast<size_t>(H - 1 - yUp) * W + static_cast<size_t>(x);
+      changed += WorstChannelDifference({a[i]}, {b[i]}) > 20;
+    }
+  EXPECT_GT(changed, 500) << "the red tint shows on the cell";
+  Video plain(false);
+  for (int i = 0; i < 4; ++i) plain.Draw(after);
+  EXPECT_LE(WorstChannelDifference(b, plain.Draw(after)), kTolerance);
+}
+
+// Letterboxed output: the bars stay black whether the background or the layer paints the frame.
+TEST(RenderLayerCache, BarsStayBlackBesideACoveringBackground) {
+  Log::SetLevel(LogLevel::Warning);
+  Video cached(true, W + 100, H), plain(false, W + 100, H);
+  const DrawList l = Frame(Color::white(), "17");
+  std::vector<uint32_t> px;
+  for (int i = 0; i < 3; ++i) {
+    px = cached.Draw(l);
+    EXPECT_LE(WorstChannelDifference(px, plain.Draw(l)), kTolerance);
+  }
+  EXPECT_GT(cached.video.lastCachedCommands(), 0u);
+  for (int y : {0, H / 2, H - 1}) {
+    EXPECT_EQ(px[static_cast<size_t>(y) * (W + 100) + 10] & 0xFFFFFFu, 0u);
+    EXPECT_EQ(px[static_cast<size_t>(y) * (W + 100) + W + 90] & 0xFFFFFFu, 0u);
+  }
+}
+
+}  // namespace
