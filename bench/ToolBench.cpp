@@ -66,3 +66,48 @@ void BM_PoolGetRemove(benchmark::State& s) {
 BENCHMARK(BM_PoolGetRemove);
 
 }  // namespace
+
+#include "platform/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/TipsViewBuild.h"
+#include "toolutil/CATool.h"
+#include "toolutil/TipsView.h"
+
+namespace {
+
+// One toast from its opening to its end (2 s of 60 fps frames), the engine frame included.
+void BM_ToastLife(benchmark::State& s) {
+  engine::World::Get().Reset();
+  engine::PlayerPrefs::UseMemory();
+  scenes::BuildTipsView();
+  engine::World::Get().Step(1.f / 60);
+  for (auto _ : s) {
+    TipsView::Instance()->CreateTipsUI("There is no money to buy");
+    for (int f = 0; f < 122; ++f) engine::World::Get().Step(1.f / 60);
+  }
+  engine::World::Get().Reset();
+}
+BENCHMARK(BM_ToastLife)->Unit(benchmark::kMicrosecond);
+
+// A whole coin flight: 50 coins made, flown about 1.04 s (63 frames) and removed.
+void BM_CoinFlyLife(benchmark::State& s) {
+  engine::World::Get().Reset();
+  engine::PlayerPrefs::UseMemory();
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::RectTransform>()->Stretch();
+  engine::GameObject* counter = engine::GameObject::Create("Counter", canvas);
+  counter->AddComponent<engine::RectTransform>()->anchoredPosition = {300, 800};
+  const engine::Sprite coin = engine::Resources::LoadSprite("Sprites/UI/coin");
+  for (auto _ : s) {
+    bool done = false;
+    CATool::CreatorGoldEffect(canvas, coin, [&] { done = true; }, counter);
+    while (!done) engine::World::Get().Step(1.f / 60);
+    engine::World::Get().Step(1.f / 60);
+  }
+  engine::World::Get().Reset();
+}
+BENCHMARK(BM_CoinFlyLife)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -18,7 +18,7 @@ GameObject* BuildTipsView() {
 
   // Toasts start invisible and fade in; they never take a touch.
   GameObject* tip = MakeRect(view, "TipsUI", {0.5f, 0.5f}, {0, -50}, {940, 150});
-  Image* back = AddImage(tip, "Sprites/UI/panel_dark", {1, 1, 1, 0}, false);
+  Image* back = AddImage(tip, "Sprites/UI/panel_dark", {0.45f, 0.45f, 0.5f, 0}, false);
   back->SetSliced(72, 0.8f);
   Text* text = MakeLabel(tip, "", 50);
   text->rectTransform()->Stretch(36);

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Crypto.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
 #include "toolutil/Blowfish.h"
+#include "toolutil/BlowfishTest.h"
 #include "toolutil/CipherSettings.h"
 #include "toolutil/ReadWatch.h"
 
@@ -115,6 +121,27 @@ TEST(CipherTest, KeysAndPasswordsComeFromTheSettings) {
   Blowfish::Reset();
   fs::remove_all(dir);
   EXPECT_EQ(Blowfish::Decrypt(*underShipped), "stored");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CipherTest, SelfTestComponentLogsItsTimingsAndRoundTrips) {
+  std::vector<std::string> lines;
+  engine::Log::SetSink([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
+  engine::World::Get().Reset();
+  engine::GameObject::Create("BlowfishTest")->AddComponent<BlowfishTest>();
+  engine::World::Get().Step(1.f / 60);
+  engine::Log::SetSink(nullptr);
+  engine::World::Get().Reset();
+  auto has = [&](const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("加密执行时间:"));
+  EXPECT_TRUE(has("解密执行时间:"));
+  EXPECT_TRUE(has("1-001,1-002,1-003,1-004,1-005"));
+  EXPECT_TRUE(has("*/-/*-/-*/-/*--/*/-//"));
 }
 
 }  // namespace
