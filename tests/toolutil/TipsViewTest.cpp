@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "../platform/EngineTestUtil.h"
+#include "platform/Input.h"
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/TipsViewBuild.h"
+#include "toolutil/CheckClickUIObj.h"
 #include "toolutil/LanguageManager.h"
 
 using namespace engine;
@@ -110,6 +112,18 @@ TEST_F(TipsViewTest, LoadingIndicatorOpenTwiceCloseOnceHidesAndStopsIt) {
   tips->OpenLoadUI();
   Run(0.2f);
   EXPECT_NEAR(icon->transform().localEulerAngles().z, stoppedAt + 20.f, 0.5f) << "goes on from where it stopped";
+}
+
+TEST_F(TipsViewTest, WhileLoadingTheBoardTakesNoTouchButToastsNeverBlockIt) {
+  Screen::SetSize(1080, 1920);
+  Input::FeedPointerMove({540, 960});
+  tips->CreateTipsUI("There is no money to buy");
+  Run(0.5f);
+  EXPECT_FALSE(CheckClickUIObj::CheckGuiRaycastObjects()) << "a toast under the finger";
+  tips->OpenLoadUI();
+  EXPECT_TRUE(CheckClickUIObj::CheckGuiRaycastObjects());
+  tips->CloseLoadUI();
+  EXPECT_FALSE(CheckClickUIObj::CheckGuiRaycastObjects());
 }
 
 TEST(TipsViewBare, ABareViewShowsNothingAndRecordsNothing) {
