@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../platform/EngineTestUtil.h"
+#include "app/common/App.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
@@ -124,6 +125,29 @@ TEST_F(TipsViewTest, WhileLoadingTheBoardTakesNoTouchButToastsNeverBlockIt) {
   EXPECT_TRUE(CheckClickUIObj::CheckGuiRaycastObjects());
   tips->CloseLoadUI();
   EXPECT_FALSE(CheckClickUIObj::CheckGuiRaycastObjects());
+}
+
+// Every panel of either scene may raise a toast or the loading indicator.
+TEST(TipsViewScenes, BothScenesCarryTheToastTemplateAndTheLoadingIndicator) {
+  for (int scene : {0, 1}) {
+    World::Get().Reset();
+    app::AppOptions o;
+    o.headless = true;
+    o.scene = scene;
+    o.prefs = {{"Level", "1"}};
+    ASSERT_TRUE(app::Boot(o));
+    app::StepFrame(1.f / 60);
+    TipsView* found = GameObject::FindObjectOfType<TipsView>();
+    ASSERT_NE(found, nullptr) << "scene " << scene;
+    EXPECT_EQ(TipsView::Instance(), found);
+    EXPECT_NE(found->gameObject()->FindChild("TipsUI"), nullptr);
+    EXPECT_NE(found->gameObject()->FindChild("LoadUI/loading"), nullptr);
+    Inspect::ClearToasts();
+    found->OpenTipsView("There is no money to buy");
+    EXPECT_EQ(Inspect::Toasts().size(), 1u) << "scene " << scene;
+  }
+  World::Get().Reset();
+  Inspect::Clear();
 }
 
 TEST(TipsViewBare, ABareViewShowsNothingAndRecordsNothing) {
