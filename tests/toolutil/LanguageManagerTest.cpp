@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -184,11 +186,22 @@ TEST_F(LanguageManagerTest, ShippedTableIsComplete) {
   std::string error;
   auto table = ExcelManager::FromJson(*text, error);
   ASSERT_TRUE(table) << error;
+  std::set<std::string> keys;
   for (const auto& row : table->_dataArray) {
     ASSERT_EQ(row.Items.size(), size_t(LanguageTypes::Count)) << row.Items.at(0);
-    for (int i = 0; i < LanguageTypes::Count; ++i)
-      EXPECT_FALSE(row.Items[size_t(i)].empty())
-          << "'" << row.Items[0] << "' has no " << LanguageTypes::Name(LanguageType(i));
+    const std::string& key = row.Items[0];
+    EXPECT_TRUE(keys.insert(key).second) << "'" << key << "' stands twice";
+    // Object names carry keys between '-' and '=' or '#'.
+    EXPECT_EQ(key.find_first_of("-=#"), std::string::npos) << "'" << key << "'";
+    bool takesValue = key.find('*') != std::string::npos;
+    for (int i = 0; i < LanguageTypes::Count; ++i) {
+      const std::string& cell = row.Items[size_t(i)];
+      EXPECT_FALSE(cell.empty()) << "'" << key << "' has no " << LanguageTypes::Name(LanguageType(i));
+      // A text that takes a value must keep exactly one place for it in every language.
+      if (takesValue)
+        EXPECT_EQ(std::count(cell.begin(), cell.end(), '*'), 1)
+            << "'" << key << "' in " << LanguageTypes::Name(LanguageType(i)) << ": " << cell;
+    }
   }
 }
 
