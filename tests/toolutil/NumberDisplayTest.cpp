@@ -53,7 +53,8 @@ class OdometerTest : public enginetest::WorldTest {
 TEST_F(OdometerTest, StepsAreTheDifferenceOverThirtyTicks) {
   struct Case { int from, to, speed, steps; };
   // 1.5 s in ticks of 0.05 s: 30 ticks; a step never rounds to 0.
-  for (Case c : {Case{100, 40, -2, 30}, Case{0, 5, 1, 5}, Case{0, 61, 3, 21}, Case{7, 7, -1, 0}}) {
+  for (Case c : {Case{100, 40, -2, 30}, Case{0, 5, 1, 5}, Case{0, 61, 3, 21}, Case{0, 60, 2, 30},
+                 Case{7, 7, -1, 0}}) {
     engine::World::Get().Step(enginetest::kDt);
     int completions = 0, ticks = 0;
     odo->OnComplete = [&] { ++completions; };
