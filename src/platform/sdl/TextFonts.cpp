@@ -1,6 +1,10 @@
 #include "platform/sdl/TextFonts.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -129,6 +133,28 @@ FontSet::~FontSet() {
   for (auto& h : handles_) TTF_CloseFont(h.font);
   for (auto* p : probe_)
     if (p) TTF_CloseFont(p);
+  for (auto& m : mapped_) munmap(const_cast<void*>(m.data), m.size);
+}
+
+TTF_Font* FontSet::OpenFile(const std::string& file, int px, int face) {
+  const Mapping* map = nullptr;
+  for (const auto& m : mapped_)
+    if (m.file == file) map = &m;
+  if (!map) {
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        mapped_.push_back({file, p, static_cast<size_t>(st.st_size)});
+        map = &mapped_.back();
+      }
+    }
+    if (fd >= 0) close(fd);
+  }
+  if (!map) return TTF_OpenFontIndex(file.c_str(), px, face);  // read through the file instead
+  SDL_RWops* rw = SDL_RWFromConstMem(map->data, static_cast<int>(map->size));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, px, face) : nullptr;
 }
 
 FontFace FontSet::Face(FontSlot slot, CjkRegion region) const {
@@ -147,7 +173,7 @@ TTF_Font* FontSet::Open(FontSlot slot, CjkRegion region, int px, int outline) {
       return h.font;
     }
   if (!face) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+  TTF_Font* font = OpenFile(face.file, px, face.index);
   if (!font) {
     Log::Warning("Text: cannot open " + face.file + ": " + TTF_GetError());
     files_[s].clear();  // do not retry a broken file on every label
@@ -173,7 +199,7 @@ bool FontSet::Provides(FontSlot slot, char32_t cp) {
   if (!probe_[s]) {
     if (files_[s].empty()) return false;
     // Every regional face of the CJK collection covers the same characters.
-    probe_[s] = TTF_OpenFontIndex(files_[s].c_str(), 16, Face(slot, CjkRegion::SimplifiedChinese).index);
+    probe_[s] = OpenFile(files_[s], 16, Face(slot, CjkRegion::SimplifiedChinese).index);
     if (!probe_[s]) return false;
   }
   return TTF_GlyphIsProvided32(probe_[s], cp) != 0;

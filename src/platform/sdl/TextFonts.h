@@ -63,6 +63,15 @@ class FontSet {
     TTF_Font* font;
     uint64_t lastUse;
   };
+  TTF_Font* OpenFile(const std::string& file, int px, int face);
+  // Font files mapped into memory, so FreeType reads glyphs without a system call each; CJK
+  // glyph ids overflow SDL_ttf's small glyph cache and are loaded again and again.
+  struct Mapping {
+    std::string file;
+    const void* data;
+    size_t size;
+  };
+  std::vector<Mapping> mapped_;
   std::array<std::string, kFontSlotCount> files_;
   std::array<int, 4> cjkFace_{0, 1, 2, 3};  // by CjkRegion
   std::vector<Handle> handles_;

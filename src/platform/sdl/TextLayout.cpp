@@ -192,7 +192,7 @@ struct ParagraphBreaker {
 
 void LayOutText(const std::string& utf8, int maxWidth, const std::string& language,
                 CjkRegion languageRegion, FontSet& fonts, LineBreaker& breaker, RunMeasure& measure,
-                TextLayout& out) {
+                bool measureRuns, TextLayout& out) {
   out.text = textshape::DecodeUtf8(utf8);
   out.text.erase(std::remove(out.text.begin(), out.text.end(), U'\r'), out.text.end());
   std::replace(out.text.begin(), out.text.end(), U'\t', U' ');
@@ -224,7 +224,7 @@ void LayOutText(const std::string& utf8, int maxWidth, const std::string& langua
           LaidRun lr;
           static_cast<TextRun&>(lr) = r;
           lr.x = line.width;
-          lr.width = measure.Width(s, r, out.region);
+          lr.width = measureRuns ? measure.Width(s, r, out.region) : 0;
           line.width += lr.width;
           line.runs.push_back(lr);
         }

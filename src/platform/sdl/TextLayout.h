@@ -67,10 +67,12 @@ struct TextLayout {
   int width = 0;                // of the widest line
 };
 
-// `maxWidth` <= 0: no wrapping, only line feeds break lines.
+// `maxWidth` <= 0: no wrapping, only line feeds break lines. Without `measureRuns` the runs'
+// x and width stay 0 where wrapping did not need them: drawing takes them from the drawn runs,
+// and measuring shapes the text once more.
 void LayOutText(const std::string& utf8, int maxWidth, const std::string& language,
                 CjkRegion languageRegion, FontSet& fonts, LineBreaker& breaker, RunMeasure& measure,
-                TextLayout& out);
+                bool measureRuns, TextLayout& out);
 
 // The CJK forms the language calls for; other languages keep simplified Chinese forms.
 CjkRegion RegionOfLanguage(const std::string& language);

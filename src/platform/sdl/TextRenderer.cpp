@@ -124,12 +124,12 @@ struct TextRenderer::Impl : RunMeasure {
     return TTF_SizeUTF8(f, scratchText.c_str(), &w, &h) == 0 ? w : 0;
   }
 
-  void Lay(const DrawCommand& cmd) {
+  void Lay(const DrawCommand& cmd, bool measureRuns) {
     SyncLanguage();
     fonts->Trim();
     px = std::clamp(static_cast<int>(std::lround(cmd.fontSize)), 1, 512);
     int maxW = cmd.wrap ? static_cast<int>(std::floor(cmd.rect.w)) : 0;
-    LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, layout);
+    LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, measureRuns, layout);
     if (!loggedMissing)
       for (size_t i = 0; i < layout.text.size(); ++i)
         if (!layout.info[i].covered) {
@@ -175,10 +175,13 @@ struct TextRenderer::Impl : RunMeasure {
 
   // Lays the text out and draws it into a new surface. Glyphs are white when `tintLater`
   // (coloured by the texture's colour modulation) and in their final colour otherwise.
-  SDL_Surface* Compose(const DrawCommand& cmd, bool tintLater, int* padOut) {
+  // `*borrowed` set: the surface is a cached run's, not the caller's to free, and valid only
+  // until the run cache is trimmed, which the caller does once it is done with it.
+  SDL_Surface* Compose(const DrawCommand& cmd, bool tintLater, int* padOut, bool* borrowed) {
     *padOut = 0;
+    *borrowed = false;
     if (cmd.text.empty() || !fonts->Has(FontSlot::Latin)) return nullptr;
-    Lay(cmd);
+    Lay(cmd, false);
     int outline = cmd.outline ? std::clamp(static_cast<int>(std::lround(cmd.outlineWidth)), 1, 32) : 0;
     TTF_Font* base = fonts->Open(FontSlot::Latin, layout.region, px, 0);
     if (!base) return nullptr;
@@ -198,8 +201,10 @@ struct TextRenderer::Impl : RunMeasure {
     int maxLineW = 0, totalH = 0;
     for (size_t li = 0; li < layout.lines.size(); ++li) {
       Line& line = lines[li];
-      line.ascent = TTF_FontAscent(base);
-      int descent = -TTF_FontDescent(base), skip = TTF_FontLineSkip(base);
+      // A line is as tall as the fonts it uses; one without any (an empty line) as the
+      // Latin font.
+      line.ascent = 0;
+      int descent = 0, skip = 0;
       int x = 0;
       for (const LaidRun& r : layout.lines[li].runs) {
         const RunImage* img = Run(r, outline, fill, ol);
@@ -210,10 +215,26 @@ struct TextRenderer::Impl : RunMeasure {
         skip = std::max(skip, img->lineSkip);
         x += img->fill->w;
       }
+      if (line.runs.empty()) {
+        line.ascent = TTF_FontAscent(base);
+        descent = -TTF_FontDescent(base);
+        skip = TTF_FontLineSkip(base);
+      }
       line.width = x;
       line.height = std::max(skip, line.ascent + descent);
       maxLineW = std::max(maxLineW, x);
       totalH += line.height;
+    }
+
+    // Most labels are one run with nothing around it: that run's image is the label, with no
+    // copy and no blending.
+    if (!outline && lines.size() == 1 && lines[0].runs.size() == 1) {
+      const RunImage* img = lines[0].runs[0].img;
+      if (img->fill->w == maxLineW && img->fill->h == totalH && img->ascent == lines[0].ascent) {
+        ++rasterCount;
+        *borrowed = true;
+        return img->fill;
+      }
     }
 
     SDL_Surface* out = nullptr;
@@ -248,7 +269,6 @@ struct TextRenderer::Impl : RunMeasure {
         }
       }
     }
-    runs.Trim();  // only now: the lines above pointed into the cache
     ++rasterCount;
     *padOut = outline;
     return out;
@@ -279,14 +299,16 @@ struct TextRenderer::Impl : RunMeasure {
     if (const LabelTexture* hit = labels.Find(key)) return hit;
     LabelTexture t;
     t.tinted = !c.outline;
-    SDL_Surface* surf = Compose(c, t.tinted, &t.pad);
+    bool borrowed = false;
+    SDL_Surface* surf = Compose(c, t.tinted, &t.pad, &borrowed);
     if (surf) {
       t.texture = SDL_CreateTextureFromSurface(renderer, surf);
       t.w = surf->w;
       t.h = surf->h;
-      SDL_FreeSurface(surf);
+      if (!borrowed) SDL_FreeSurface(surf);
       if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     }
+    runs.Trim();  // only now: the label was made of cached runs
     size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 + key.size() + 64;
     const LabelTexture* e = &labels.Insert(std::move(key), t, bytes);
     // Trimming never drops the entry just made: it is the most recent.
@@ -323,7 +345,7 @@ FontFace TextRenderer::FaceFor(char32_t cp, const std::string& text) {
                : text;
   c.fontSize = 16;
   c.wrap = false;
-  impl_->Lay(c);
+  impl_->Lay(c, false);
   const TextLayout& l = impl_->layout;
   for (size_t i = 0; i < l.text.size(); ++i)
     if (l.text[i] == cp) return impl_->fonts->Face(l.info[i].slot, l.region);
@@ -337,7 +359,7 @@ std::vector<char32_t> TextRenderer::MissingGlyphs(const std::string& text) {
   c.text = text;
   c.fontSize = 16;
   c.wrap = false;
-  impl_->Lay(c);
+  impl_->Lay(c, false);
   const TextLayout& l = impl_->layout;
   for (size_t i = 0; i < l.text.size(); ++i)
     if (l.text[i] != '\n' && (!l.info[i].covered || l.text[i] == 0xFFFD)) missing.push_back(l.text[i]);
@@ -347,7 +369,7 @@ std::vector<char32_t> TextRenderer::MissingGlyphs(const std::string& text) {
 std::vector<TextLineInfo> TextRenderer::Inspect(const DrawCommand& cmd) {
   std::vector<TextLineInfo> out;
   if (!ok() || cmd.text.empty()) return out;
-  impl_->Lay(cmd);
+  impl_->Lay(cmd, true);
   const TextLayout& l = impl_->layout;
   for (const LaidLine& line : l.lines) {
     TextLineInfo li;
@@ -377,7 +399,11 @@ std::vector<TextLineInfo> TextRenderer::Inspect(const DrawCommand& cmd) {
 SDL_Surface* TextRenderer::Rasterise(const DrawCommand& text) {
   if (!ok()) return nullptr;
   int pad = 0;
-  return impl_->Compose(text, false, &pad);
+  bool borrowed = false;
+  SDL_Surface* s = impl_->Compose(text, false, &pad, &borrowed);
+  if (borrowed) s = SDL_DuplicateSurface(s);
+  impl_->runs.Trim();
+  return s;
 }
 
 void TextRenderer::Draw(const DrawCommand& c, int viewHeight) {
