@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "board/AssetConfig.h"
+#include "board/BoardReport.h"
 #include "board/CellVocabulary.h"
 #include "board/CubeColorTable.h"
 #include "board/EffectPool.h"
 #include "board/Level.h"
-#include "flow/LevelErrorToast.h"
-#include "flow/LevelTargetManager.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -89,7 +88,7 @@ void CreateCube::StartGame() {
   if (failed_ || started_) return;
   started_ = true;
   if (NovicePanel) NovicePanel->SetActive(false);
-  LevelTargetManager::instance()->Init(root);
+  BoardReport::Get().Init(root);
 }
 
 Vector3 CreateCube::CellPosition(int Col, int Row) const {
@@ -233,7 +232,7 @@ void CreateCube::FailLevel(const std::string& reason) {
   failed_ = true;
   failReason_ = reason;
   Log::Error("Game scene: " + reason + "; the level cannot be played, back to the main scene");
-  flow::ShowLevelErrorToast();
+  BoardReport::Get().LevelCannotStart();
   World::Get().LoadScene(0);
 }
 

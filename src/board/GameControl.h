@@ -3,12 +3,16 @@
 // the colour and adjacency rules (GameControlInput.cpp), clears a released chain, a booster's
 // cells or a lightning row (GameControlResolve.cpp), and lets the balls fall, refills the board
 // and looks for lightning pairs (GameControlFall.cpp). The board's collections belong to the
-// builder (CreateCube); the controller works on them by reference.
+// builder (CreateCube); the controller works on them by reference. What links, what clears and
+// where balls land is decided by the board's rules (BoardRules); the controller reads the board
+// into their value, asks them, and keeps the timing, the objects and the effects.
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "board/BoardRules.h"
 #include "board/CreateCube.h"
 #include "board/CubeInfo.h"
 #include "board/GameModel.h"
@@ -117,8 +121,25 @@ class GameControl : public SceneSingleton<GameControl> {
   CubeInfo* RecordOf(engine::GameObject* obj) const;
   // True when some chain of three could be linked on the board as it stands.
   bool HasAnyChain();
-  // Shuffles the free balls when moves are left but no chain is, until one exists.
+  // Mends a board that has moves left but no chain: shuffles the free balls until one exists,
+  // and when no shuffle can make one, gives three neighbouring free balls one colour.
   engine::Routine ShuffleWhenStuck();
+  // Boards mended so far in this level, for whoever replays a level and must know when the
+  // board moved by itself.
+  int RescueCount() const { return rescues_; }
+  // Lightning strikes so far in this level.
+  int StrikeCount() const { return strikes_; }
+
+  // The board as it stands, in the rules' terms, and the object standing in each cell. The
+  // buffers are the controller's own and are overwritten by the next read.
+  const rules::Board& ReadBoard();
+  engine::GameObject* ObjectAt(int cell) const { return objAt_[size_t(cell)]; }
+  // The rules' cell index of a board object, or -1 for anything the board does not hold.
+  int CellIndexOf(engine::GameObject* obj) const;
+
+  // The pointer in the 1080 x 1920 reference canvas: the play area's bounds are set there, so
+  // every window size and aspect plays as that one does (letterbox bars included).
+  static engine::Vector2 ToReferenceCanvas(engine::Vector2 screen);
 
  private:
   // Binds Map to the builder's table the first time a board operation needs it.
@@ -126,6 +147,11 @@ class GameControl : public SceneSingleton<GameControl> {
   bool InChain(const engine::GameObject* obj) const;
   // Hands a touched object to the armed booster.
   void TouchInBoosterMode(engine::GameObject* t);
+  // A ball made from `g` standing at (Col, Row), filed with the builder; grows in when `grow`.
+  engine::GameObject* MakeBall(const GridData& g, int Col, int Row, engine::Vector3 pos, bool grow);
+  // Swaps the ball of a free cell for a plain one of `colour`, same cell.
+  void Recolour(engine::GameObject* obj, CubeColor colour);
+  engine::Routine RescueAtStart();
   // Hides a pooled object (gives it back to the pool) when it is still there.
   static void Hide(engine::GameObject* obj);
   static void PlayEffect(const std::string& clip);
@@ -137,4 +163,19 @@ class GameControl : public SceneSingleton<GameControl> {
   bool IsPlayShake = false;
   // Set by CheckLighttingCube when it started a strike; read by the refill that ran it.
   bool struck_ = false;
+  // The level's first board has been checked for a chain.
+  bool startChecked_ = false;
+  int rescues_ = 0;
+  int strikes_ = 0;
+
+  // What the last ReadBoard saw.
+  rules::Board board_;
+  std::array<engine::GameObject*, rules::kMaxCells> objAt_{};
+  // The resolution's fall, planned once its cleared list is complete: the objects in the
+  // order of the plan's cleared list, and the cells they stood in.
+  rules::FallPlan plan_;
+  std::vector<engine::GameObject*> planned_;
+  std::vector<int> plannedCells_;
+  std::vector<int> scratch_;
+  rules::Strike strike_;
 };

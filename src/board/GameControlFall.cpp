@@ -1,6 +1,7 @@
 // After a clear: the balls above fall under the walls' rules, emptied cells grow new balls,
 // two lightning balls on one row strike it, and the board finally takes input again.
 #include <algorithm>
+#include <cassert>
 #include <numeric>
 
 #include "board/AssetConfig.h"
@@ -9,7 +10,7 @@
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
 #include "board/InstanceAlgorithm.h"
-#include "flow/LevelTargetManager.h"
+#include "board/BoardReport.h"
 #include "platform/Log.h"
 #include "platform/TweenShortcuts.h"
 
@@ -29,30 +30,29 @@ void GameControl::FindTop_Cube(GameObject* c, std::vector<GameObject*>& FallList
   action = nullptr;
   CubeInfo* rc = RecordOf(c);
   if (!rc) return;
-  CreateCube* board = CreateCube::instance();
-  // Walls are listed top row first, so the last one met above c is the nearest.
-  CubeInfo* W = nullptr;
-  for (GameObject* w : board->ObstructList) {
-    CubeInfo* rw = RecordOf(w);
-    if (rw && rw->Col == rc->Col && rw->Row > rc->Row) W = rw;
-  }
-  int D = 0;
-  for (auto& [o, ro] : *Map) {
-    if (ro->Col != rc->Col || ro->Row <= rc->Row) continue;
-    if (InChain(o)) continue;
-    if (W && ro->Row >= W->Row) continue;
-    ro->DownCount += 1;
-    D += 1;
+  auto k = size_t(std::find(planned_.begin(), planned_.end(), c) - planned_.begin());
+  assert(k < planned_.size() && "every cleared object is in the resolution's plan");
+  if (k >= planned_.size()) return;
+  // What falls above c, and how far, is the plan's: a ball drops one row for every cleared
+  // cell below it with no wall in between.
+  for (int row = rc->Row + 1; row < board_.h; ++row) {
+    const int i = board_.Index(rc->Col, row);
+    GameObject* o = ObjectAt(i);
+    CubeInfo* ro = RecordOf(o);
+    if (!ro || plan_.drop[size_t(i)] <= 0) continue;
+    ro->DownCount = plan_.drop[size_t(i)];
     if (!Contains(FallList, o)) FallList.push_back(o);
   }
-  if (!W) {
+  const int under = plan_.underWall[k];
+  if (under < 0) {
     if (rc->Col >= 0 && size_t(rc->Col) < fillCount.size()) fillCount[size_t(rc->Col)] += 1;
   } else {
     // The cell right under the wall once the balls in between have fallen.
-    const Vector3 p = c->transform().position();
-    const float x = p.x, y = p.y + board->_interval * float(D);
-    const int col = rc->Col, row = rc->Row + D;
-    action = [this, x, y, col, row] { _InstancesCube(x, y, col, row); };
+    const int col = board_.ColOf(under), row = board_.RowOf(under);
+    action = [this, col, row] {
+      const Vector3 p = CreateCube::instance()->CellPosition(col, row);
+      _InstancesCube(p.x, p.y, col, row);
+    };
   }
   ClearList.push_back(c);
 }
@@ -123,7 +123,7 @@ engine::Routine GameControl::FillIn(std::vector<int> fillCount, float delayTime)
   if (struck) co_return;
   co_await ShuffleWhenStuck();
   IsClick = true;
-  LevelTargetManager::instance()->CheckIsLoss();
+  BoardReport::Get().CheckIsLoss();
 }
 
 void GameControl::_InstancesCube(float x, float y, int Col, int Row) {
@@ -147,22 +147,29 @@ void GameControl::_InstancesCube(float x, float y, int Col, int Row) {
     g = gridDatas[pick];
     gridDatas.erase(gridDatas.begin() + std::ptrdiff_t(pick));
   }
+  MakeBall(g, Col, Row, {x, y, 0}, true);
+}
+
+GameObject* GameControl::MakeBall(const GridData& g, int Col, int Row, Vector3 pos, bool grow) {
   CreateCube* board = CreateCube::instance();
-  GameObject* obj = board->SelectCubeClass(g, {x, y});
+  GameObject* obj = board->SelectCubeClass(g, {pos.x, pos.y});
   if (!obj) {
     engine::Log::Error("GameControl: no object for a new " + g.ballType + " " + g.ballColor);
-    return;
+    return nullptr;
   }
   // A pooled object may still carry the tweens of its last life (a hop, a move, a bounce).
   engine::Tweens().Kill(&obj->transform());
   obj->layer = 8;
   obj->transform().SetLocalScale({2, 2, 2});
   const Vector3 S = obj->transform().localScale();
-  obj->transform().SetLocalScale(Vector3::zero());
-  engine::DOScale(obj->transform(), S, 0.3f);
+  if (grow) {
+    obj->transform().SetLocalScale(Vector3::zero());
+    engine::DOScale(obj->transform(), S, 0.3f);
+  }
   CubeInfoRef rec = GetCubeInfo(Col, Row, g);
   rec->Scale = S;
   board->AddCubeFormList(obj, rec);
+  return obj;
 }
 
 CubeInfoRef GameControl::GetCubeInfo(int Col, int Row, const GridData& g) {
@@ -183,37 +190,20 @@ int GameControl::GetLigttingCol() {
 }
 
 engine::Routine GameControl::CheckLighttingCube() {
-  std::vector<GameObject*> L;
-  for (auto& [o, r] : *Map)
-    if (IsThunder(*r)) L.push_back(o);
-  if (L.size() < 2) co_return;
-  std::vector<GameObject*> P;
-  for (size_t i = 0; i < L.size(); ++i)
-    for (size_t j = i + 1; j < L.size(); ++j)
-      if (RecordOf(L[i])->Row == RecordOf(L[j])->Row) {
-        if (!Contains(P, L[i])) P.push_back(L[i]);
-        if (!Contains(P, L[j])) P.push_back(L[j]);
-      }
-  if (P.size() < 2) co_return;
-  std::stable_sort(P.begin(), P.end(),
-                   [this](GameObject* a, GameObject* b) { return RecordOf(a)->Col < RecordOf(b)->Col; });
-  const CubeInfo first = *RecordOf(P.front());
-  const CubeInfo last = *RecordOf(P.back());
-  for (GameObject* o : {L[0], L[1]})
-    if (!InChain(o)) _Cubelist.push_back(o);
-  for (auto& [o, r] : *Map)
-    if (!IsWall(*r) && r->Row == first.Row && r->Col >= first.Col && r->Col <= last.Col &&
-        !InChain(o))
-      _Cubelist.push_back(o);
+  const rules::Board& b = ReadBoard();
+  rules::StrikeOf(b, strike_);
+  if (!strike_) co_return;
+  for (int i : strike_.cells)
+    if (GameObject* o = ObjectAt(i); o && !InChain(o)) _Cubelist.push_back(o);
   CreateCube* board = CreateCube::instance();
-  // Drawn along the row that is struck. With pairs on several rows the second lightning ball
-  // by column may stand on another row than the segment; the row cleared is the first's.
-  const float y = P.front()->transform().position().y;
+  // Drawn along the row that is struck.
+  const float y = board->CellPosition(0, strike_.row).y;
   GameObject* effect = EffectPool::instance()->CreateObject(
       "LighttingEffect", AssetConfig::instance()->LightningEffect, {board->MaxLeft, y, -1}, nullptr);
   co_await engine::WaitForSeconds(0.5f);
   PlayEffect("game_thunder_ball");
   Hide(effect);
   struck_ = true;
+  ++strikes_;
   StartCoroutine(ConnectAnim(false));
 }

@@ -1,6 +1,7 @@
 // The input side of the board controller: following the pointer, the linking rules, and what a
 // linked chain looks like (pulse, backdrop, line, dimming, cross marks).
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,13 +11,15 @@
 #include "board/CubeColorTable.h"
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
-#include "flow/LevelTargetManager.h"
+#include "board/BoardReport.h"
 #include "platform/Camera.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/TweenShortcuts.h"
+#include "platform/ui/Canvas.h"
+#include "skins/BallTemplate.h"
 #include "skins/SkinSwitch.h"
 #include "toolutil/CheckClickUIObj.h"
 #include "toolutil/MusicUtil.h"
@@ -27,9 +30,10 @@ using engine::MeshRenderer;
 using engine::Vector3;
 
 namespace {
-constexpr int kBoardLayerMask = 1 << 8;
+constexpr int kBoardLayerMask = 1 << skins::kBoardLayer;
 constexpr float kRayLength = 100.f;
-
+// The play area in the reference canvas; a drag that leaves it lets the chain go.
+constexpr float kPlayLeft = 20, kPlayRight = 1050, kPlayBottom = 400, kPlayTop = 1900;
 
 MeshRenderer* BallRenderer(GameObject* obj) {
   GameObject* cube = obj ? obj->FindChild("_Cube") : nullptr;
@@ -50,6 +54,37 @@ void GameControl::Awake() {
 }
 
 void GameControl::Start() { BindBoard(); }
+
+const rules::Board& GameControl::ReadBoard() {
+  BindBoard();
+  CreateCube* cc = CreateCube::instance();
+  board_.Reset(cc->MaxCol, cc->MaxRow);
+  objAt_.fill(nullptr);
+  for (auto& [obj, rec] : *Map) {
+    if (!obj || !rec || !board_.Inside(rec->Col, rec->Row)) continue;
+    const int i = board_.Index(rec->Col, rec->Row);
+    assert(!objAt_[size_t(i)] && "one board object per cell");
+    objAt_[size_t(i)] = obj;
+    board_.cells[size_t(i)] = rules::CellOf(*rec);
+  }
+  for (const auto& [cell, hits] : cc->IceInfoList)
+    if (board_.Inside(cell.first, cell.second))
+      board_.ice[size_t(board_.Index(cell.first, cell.second))] = int8_t(std::clamp(hits, 0, 3));
+  return board_;
+}
+
+int GameControl::CellIndexOf(GameObject* obj) const {
+  CubeInfo* r = RecordOf(obj);
+  return r && board_.Inside(r->Col, r->Row) ? board_.Index(r->Col, r->Row) : -1;
+}
+
+engine::Vector2 GameControl::ToReferenceCanvas(engine::Vector2 p) {
+  const float W = float(std::max(engine::Screen::width(), 1)), H = float(std::max(engine::Screen::height(), 1));
+  const float refW = engine::Canvas::kReferenceWidth, refH = engine::Canvas::kReferenceHeight;
+  const float k = std::min(W / refW, H / refH);
+  const float offX = (W - refW * k) * 0.5f, offY = (H - refH * k) * 0.5f;
+  return {(p.x - offX) / k, (p.y - offY) / k};
+}
 
 void GameControl::OnDestroy() { SceneSingleton<GameControl>::OnDestroy(); }
 
@@ -88,6 +123,15 @@ void GameControl::PlaySelectionHaptic() {
 void GameControl::Update() {
   if (!GameStart) return;
   BindBoard();
+  if (!startChecked_) {
+    // A level whose first board holds no chain could never be played.
+    startChecked_ = true;
+    if (IsClick && !HasAnyChain()) {
+      IsClick = false;
+      StartCoroutine(RescueAtStart());
+      return;
+    }
+  }
   // Touches on blocking widgets never reach the board. A chain already being dragged is still
   // let go when the finger lifts over a widget, or it would stay linked on the board until the
   // next touch.
@@ -106,7 +150,7 @@ void GameControl::Update() {
         if (CheckConnect(t)) {
           Add_CubeToList(t);
           if (!_Cubelist.empty())
-            LevelTargetManager::instance()->UpdateBorder(GetColor(_Cubelist.front()),
+            BoardReport::Get().UpdateBorder(GetColor(_Cubelist.front()),
                                                          int(_Cubelist.size()));
         }
       } else {
@@ -120,7 +164,7 @@ void GameControl::Update() {
     IsClick = false;
     Compound_Cube();
     ResetColor();
-    LevelTargetManager::instance()->UpdateBorder(engine::Color::white(), 0);
+    BoardReport::Get().UpdateBorder(engine::Color::white(), 0);
   }
 }
 
@@ -139,38 +183,29 @@ void GameControl::TouchInBoosterMode(GameObject* t) {
 
 bool GameControl::CheckMousePosition() {
   if (_Cubelist.empty() || !IsClick) return false;
-  engine::Vector2 p = Input::mousePosition();
-  return p.x > 1050 || p.x < 20 || p.y > 1900 || p.y < 400;
+  const engine::Vector2 p = ToReferenceCanvas(Input::mousePosition());
+  return p.x > kPlayRight || p.x < kPlayLeft || p.y > kPlayTop || p.y < kPlayBottom;
 }
 
 // ---- linking rules ----
 
 bool GameControl::CheckConnect(GameObject* obj) {
+  // Walls carry the board layer like balls; the rules never link them (a wall is colourless
+  // and would pass the colour test after any-colour balls).
   CubeInfo* cur = RecordOf(obj);
-  // Walls carry the board layer like balls but are never linked: a wall is colourless and
-  // would pass the colour test after any-colour balls.
-  if (!cur || IsWall(*cur)) return false;
-  if (IsThunder(*cur)) return false;
-  if (_Cubelist.empty()) return true;
+  if (!cur) return false;
+  if (_Cubelist.empty()) return rules::MayFollow(nullptr, CubeColor::none, rules::CellOf(*cur));
   CubeInfo* pre = RecordOf(_Cubelist.back());
   if (!pre) return false;
-  CubeColor chainColor = CubeColor::none;
-  for (auto it = _Cubelist.rbegin(); it != _Cubelist.rend(); ++it) {
-    CubeInfo* r = RecordOf(*it);
-    if (r && r->CubeColor != CubeColor::none) {
-      chainColor = r->CubeColor;
-      break;
-    }
-  }
-  bool colourOk = (IsAny(*pre) && chainColor == CubeColor::none) ||
-                  (IsAny(*pre) && cur->CubeColor == chainColor) || IsAny(*cur) ||
-                  cur->CubeColor == pre->CubeColor;
-  return colourOk && ChectAdjacent(*pre, *cur);
+  CubeColor chainColour = CubeColor::none;
+  for (GameObject* o : _Cubelist)
+    if (CubeInfo* r = RecordOf(o)) chainColour = rules::ChainColourAfter(chainColour, rules::CellOf(*r));
+  const rules::Cell preCell = rules::CellOf(*pre);
+  return rules::MayFollow(&preCell, chainColour, rules::CellOf(*cur)) && ChectAdjacent(*pre, *cur);
 }
 
 bool GameControl::ChectAdjacent(const CubeInfo& a, const CubeInfo& b) {
-  int dc = std::abs(a.Col - b.Col), dr = std::abs(a.Row - b.Row);
-  return dc <= 1 && dr <= 1 && (dc != 0 || dr != 0);
+  return rules::Adjacent(a.Col, a.Row, b.Col, b.Row);
 }
 
 void GameControl::Add_CubeToList(GameObject* t) {
@@ -273,8 +308,13 @@ void GameControl::CheckIs_Cross(GameObject* c) {
   auto& markers = NovaPos[c];
   EffectPool* pool = EffectPool::instance();
   GameObject* nova = AssetConfig::instance()->Nova;
-  for (auto& [o, ro] : *Map) {
-    if (IsWall(*ro) || (ro->Row != rc->Row && ro->Col != rc->Col)) continue;
+  const rules::Board& b = ReadBoard();
+  rules::CellSet taken;
+  scratch_.clear();
+  rules::CrossLine(b, b.Index(rc->Col, rc->Row), taken, scratch_);
+  for (int i : scratch_) {
+    GameObject* o = ObjectAt(i);
+    if (!o) continue;
     if (GameObject* m = pool->CreateObject("Nova", nova, o->transform().position(), nullptr))
       markers.push_back(m);
     if (!InChain(o)) cells.push_back(o);
@@ -314,7 +354,7 @@ void GameControl::Reset_Cube(GameObject* c) {
 void GameControl::Compound_Cube() {
   size_t n = _Cubelist.size();
   if (n >= 3) {
-    LevelTargetManager::instance()->UpdateStepCount();
+    BoardReport::Get().UpdateStepCount();
     StartCoroutine(ConnectAnim(true));
     return;
   }

@@ -1,10 +1,15 @@
 // A settled board with moves left but no chain of three would leave the player with nothing
-// to do and no way to lose. Such a board is shuffled until a chain exists again.
-#include <map>
+// to do and no way to lose. Such a board is mended: shuffled until a chain exists, and where no
+// shuffle can make one (too few balls of any colour on a small board), three neighbouring free
+// balls are given one colour.
+#include <algorithm>
+#include <numeric>
 
+#include "board/AssetConfig.h"
+#include "board/BoardReport.h"
 #include "board/CellKinds.h"
 #include "board/GameControl.h"
-#include "flow/LevelTargetManager.h"
+#include "board/InstanceAlgorithm.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/TweenShortcuts.h"
@@ -16,81 +21,112 @@ namespace {
 constexpr int kShuffleTries = 30;
 constexpr float kShuffleMove = 0.35f;
 
-// Only free balls change places: walls stand, lightning balls keep their row pairs, and ice
-// belongs to its cell together with the ball built on it.
-bool Movable(const CubeInfo& r, const CreateCube& board) {
-  if (r.gridType != CellVocabulary::Common) return false;
-  if (IsThunder(r)) return false;
-  return board.IceInfoList.count({r.Col, r.Row}) == 0;
+// Only free balls change places or colours: walls stand, lightning balls keep their row pairs,
+// and ice belongs to its cell together with the ball built on it.
+bool Movable(const rules::Cell& c, int8_t ice) {
+  return (c.kind == rules::Kind::Plain || c.kind == rules::Kind::Cross || c.kind == rules::Kind::Any) &&
+         !c.iceBuilt && ice == 0;
+}
+
+// Three cells that make a chain once the free ones among them take one colour: a path a-m-z
+// of linkable cells, and a colour that every fixed plain ball among them already has.
+bool FindMendable(const rules::Board& b, const rules::CellSet& free, std::array<int, 3>& out,
+                  CubeColor& colour) {
+  auto fits = [&](int i, CubeColor& want) {
+    const rules::Cell& c = b.cells[size_t(i)];
+    if (free.Has(i) || c.kind == rules::Kind::Any) return rules::Linkable(c) || free.Has(i);
+    if (!rules::Linkable(c) || !IsBallColor(c.colour)) return false;
+    if (want == CubeColor::none) want = c.colour;
+    return c.colour == want;
+  };
+  for (int a = 0; a < b.size(); ++a)
+    for (int m = 0; m < b.size(); ++m) {
+      if (!rules::Adjacent(b.ColOf(a), b.RowOf(a), b.ColOf(m), b.RowOf(m))) continue;
+      for (int z = 0; z < b.size(); ++z) {
+        if (z == a || !rules::Adjacent(b.ColOf(m), b.RowOf(m), b.ColOf(z), b.RowOf(z))) continue;
+        if (!free.Has(a) && !free.Has(m) && !free.Has(z)) continue;
+        CubeColor want = CubeColor::none;
+        if (!fits(a, want) || !fits(m, want) || !fits(z, want)) continue;
+        out = {a, m, z};
+        colour = want == CubeColor::none ? CubeColor(engine::Random::Range(0, 4)) : want;
+        return true;
+      }
+    }
+  return false;
 }
 }  // namespace
 
-bool GameControl::HasAnyChain() {
-  std::map<std::pair<int, int>, GameObject*> at;
-  for (auto& [obj, rec] : *Map)
-    if (obj && rec && obj->activeSelf()) at[{rec->Col, rec->Row}] = obj;
-  // The search borrows the chain list so the one connection rule decides, then gives it back.
-  std::vector<GameObject*> saved;
-  saved.swap(_Cubelist);
-  bool found = false;
-  auto neighbours = [&](const CubeInfo& r, auto&& visit) {
-    for (int dc = -1; dc <= 1; ++dc)
-      for (int dr = -1; dr <= 1; ++dr) {
-        if (!dc && !dr) continue;
-        auto it = at.find({r.Col + dc, r.Row + dr});
-        if (it != at.end() && visit(it->second)) return true;
-      }
-    return false;
-  };
-  for (auto& [cell, a] : at) {
-    _Cubelist.clear();
-    if (!CheckConnect(a)) continue;
-    _Cubelist.assign(1, a);
-    CubeInfo* ra = RecordOf(a);
-    found = neighbours(*ra, [&](GameObject* b) {
-      if (b == a || !CheckConnect(b)) return false;
-      _Cubelist = {a, b};
-      CubeInfo* rb = RecordOf(b);
-      bool third = neighbours(*rb, [&](GameObject* c) { return c != a && c != b && CheckConnect(c); });
-      _Cubelist.assign(1, a);
-      return third;
-    });
-    if (found) break;
-  }
-  _Cubelist.swap(saved);
-  return found;
+bool GameControl::HasAnyChain() { return rules::HasAnyChain(ReadBoard()); }
+
+engine::Routine GameControl::RescueAtStart() {
+  co_await ShuffleWhenStuck();
+  IsClick = true;
 }
 
 engine::Routine GameControl::ShuffleWhenStuck() {
-  LevelTargetManager* ref = LevelTargetManager::instance();
-  if (!ref || ref->IsWinGame || ref->step <= 0 || HasAnyChain()) co_return;
+  if (!BoardReport::Get().PlayGoesOn() || HasAnyChain()) co_return;
   CreateCube* board = CreateCube::instance();
-  std::vector<std::pair<GameObject*, CubeInfo*>> balls;
-  std::vector<std::pair<int, int>> cells;
-  for (auto& [obj, rec] : *Map)
-    if (obj && rec && obj->activeSelf() && Movable(*rec, *board)) {
-      balls.emplace_back(obj, rec.get());
-      cells.emplace_back(rec->Col, rec->Row);
+  const rules::Board before = board_;
+  std::vector<int> cells;
+  rules::CellSet free;
+  for (int i = 0; i < before.size(); ++i)
+    if (ObjectAt(i) && Movable(before.cells[size_t(i)], before.ice[size_t(i)])) {
+      cells.push_back(i);
+      free.Add(i);
     }
+  std::vector<GameObject*> balls;
+  for (int i : cells) balls.push_back(ObjectAt(i));
+  // Tried on the board value: only the shuffle that makes a chain moves any object.
+  std::vector<int> perm(cells.size());
+  std::iota(perm.begin(), perm.end(), 0);
+  rules::Board trial = before;
   bool ok = false;
-  for (int t = 0; t < kShuffleTries && !ok && balls.size() >= 3; ++t) {
-    for (size_t i = cells.size(); i > 1; --i)
-      std::swap(cells[i - 1], cells[size_t(engine::Random::Range(0, int(i)))]);
-    for (size_t i = 0; i < balls.size(); ++i) {
-      balls[i].second->Col = cells[i].first;
-      balls[i].second->Row = cells[i].second;
-    }
-    ok = HasAnyChain();
+  for (int t = 0; t < kShuffleTries && !ok && cells.size() >= 3; ++t) {
+    for (size_t i = perm.size(); i > 1; --i) std::swap(perm[i - 1], perm[size_t(engine::Random::Range(0, int(i)))]);
+    for (size_t i = 0; i < cells.size(); ++i) trial.cells[size_t(cells[perm[i]])] = before.cells[size_t(cells[i])];
+    ok = rules::HasAnyChain(trial);
   }
-  if (!ok) {
-    engine::Log::Warning("GameControl: no shuffle of this board makes a chain");
-  }
+  ++rescues_;
   MusicUtil::Instance()->PlayEffectMusic("game_ball_change_color");
-  for (auto& [obj, rec] : balls) {
-    // A ball still growing in or bouncing finishes that first, so it ends at rest size.
-    engine::Tweens().Kill(&obj->transform(), true);
-    engine::DOMove(obj->transform(), board->CellPosition(rec->Col, rec->Row), kShuffleMove)
-        .SetEase(engine::Ease::InOutQuad);
+  if (ok) {
+    for (size_t i = 0; i < balls.size(); ++i) {
+      CubeInfo* rec = RecordOf(balls[i]);
+      rec->Col = before.ColOf(cells[perm[i]]);
+      rec->Row = before.RowOf(cells[perm[i]]);
+      // A ball still growing in or bouncing finishes that first, so it ends at rest size.
+      engine::Tweens().Kill(&balls[i]->transform(), true);
+      engine::DOMove(balls[i]->transform(), board->CellPosition(rec->Col, rec->Row), kShuffleMove)
+          .SetEase(engine::Ease::InOutQuad);
+    }
+    co_await engine::WaitForSeconds(kShuffleMove + 0.05f);
+    co_return;
   }
-  co_await engine::WaitForSeconds(kShuffleMove + 0.05f);
+  std::array<int, 3> mend{};
+  CubeColor colour = CubeColor::none;
+  if (!FindMendable(before, free, mend, colour)) {
+    // Not three linkable cells in a row anywhere: the level's own walls and lightning leave
+    // no room for a chain, which the level check should have refused.
+    engine::Log::Error("GameControl: this board has no room for a chain of three");
+    co_return;
+  }
+  for (int i : mend)
+    if (free.Has(i) && before.cells[size_t(i)].kind != rules::Kind::Any) Recolour(ObjectAt(i), colour);
+  co_await engine::WaitForSeconds(0.35f);
+}
+
+void GameControl::Recolour(GameObject* obj, CubeColor colour) {
+  CubeInfo* rec = RecordOf(obj);
+  if (!rec) return;
+  const int col = rec->Col, row = rec->Row;
+  CreateCube* board = CreateCube::instance();
+  const engine::Vector3 pos = board->CellPosition(col, row);
+  GridData g{std::string(CellVocabulary::Colour), GetCubeColorToString(colour), std::string(CellVocabulary::Common)};
+  // A cross ball's direction effect goes back to the pool apart from the ball.
+  if (GameObject* dir = obj->FindChild("e_cross")) {
+    dir->SetParent(AssetConfig::instance()->PopsParent, true);
+    dir->SetActive(false);
+  }
+  Hide(obj);
+  board->RemoveCubeFormList(obj);
+  MakeBall(g, col, row, pos, true);
 }

@@ -6,7 +6,7 @@
 #include "board/CellVocabulary.h"
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
-#include "flow/LevelTargetManager.h"
+#include "board/BoardReport.h"
 #include "platform/Log.h"
 #include "platform/TweenShortcuts.h"
 
@@ -27,6 +27,18 @@ engine::Routine GameControl::ConnectAnim(bool IsdelayDestory) {
   ConnectTime = ConnectTime - float(n) / 100.f;
   if (!IsdelayDestory) ConnectTime = 0;
   if (n >= 6) ConnectTime = 0;
+
+  // The fall is planned once, on the board as it stands with the whole cleared list.
+  const rules::Board& cells = ReadBoard();
+  planned_.clear();
+  plannedCells_.clear();
+  for (GameObject* c : _Cubelist) {
+    const int i = CellIndexOf(c);
+    if (i < 0) continue;
+    planned_.push_back(c);
+    plannedCells_.push_back(i);
+  }
+  rules::PlanFall(cells, plannedCells_, plan_);
 
   std::vector<GameObject*> fallList;
   CreateCube* board = CreateCube::instance();
@@ -90,17 +102,22 @@ engine::Routine GameControl::ConnectAnim(bool IsdelayDestory) {
   // A booster can hand over an empty list (say, a rocket on a board of walls); it still goes
   // through the fall and refill so input comes back, but there is no last ball to star.
   if (m > 0 && size_t(m) <= _Cubelist.size())
-    LevelTargetManager::instance()->AddStar(m, _Cubelist[size_t(m - 1)]->transform().position());
+    BoardReport::Get().AddStar(m, _Cubelist[size_t(m - 1)]->transform().position());
   co_await engine::WaitForSeconds(ConnectTime > 0 ? 0.f : 0.3f);
   _CubeFallDown(fallList, fillCount);
   ConnectTime = 0.15f;
 }
 
 void GameControl::AddCrossTo_Cubelist() {
+  // Only a linked cross ball fires its row and column; one that a booster or a strike takes
+  // is cleared like any other ball.
   if (CrossCubeList.empty()) return;
-  for (auto& [cross, cells] : CrossCubeList)
-    for (GameObject* o : cells)
-      if (!InChain(o)) _Cubelist.push_back(o);
+  const rules::Board& b = ReadBoard();
+  std::vector<int> chain;
+  for (GameObject* o : _Cubelist) chain.push_back(CellIndexOf(o));
+  rules::ClearedBy(b, chain, scratch_);
+  for (size_t k = chain.size(); k < scratch_.size(); ++k)
+    if (GameObject* o = ObjectAt(scratch_[k]); o && !InChain(o)) _Cubelist.push_back(o);
   EffectPool::instance()->CollectAllObject("Nova");
   NovaPos.clear();
   CrossCubeList.clear();
@@ -150,7 +167,7 @@ void GameControl::CheckIs_IcePos(const CubeInfo& r) {
   if (auto it = board->IceObjList.find(key); it != board->IceObjList.end()) ice = it->second;
   if (hits->second < 1) {
     Hide(ice);
-    LevelTargetManager::instance()->UpdateTargetCount(std::string(CellVocabulary::Ice));
+    BoardReport::Get().UpdateTargetCount(std::string(CellVocabulary::Ice));
     board->IceInfoList.erase(key);
     board->IceObjList.erase(key);
     PlayEffect("game_ice_ball_break");
@@ -164,11 +181,9 @@ void GameControl::CheckIs_IcePos(const CubeInfo& r) {
 }
 
 void GameControl::UpdateBallTargetUI(const CubeInfo& r) {
-  // A ball built inside ice never counts, even after its ice is gone.
+  // Only balls of common cells count: one built inside ice never does, even after its ice is
+  // gone. Walls are never cleared.
   if (r.gridType != CellVocabulary::Common) return;
-  LevelTargetManager* ref = LevelTargetManager::instance();
-  if (r.ballType == CellVocabulary::Colour || r.ballType == CellVocabulary::Cross)
-    ref->UpdateTargetCount(GetCubeColorToString(r.CubeColor));
-  else
-    ref->UpdateTargetCount(r.ballType);
+  const rules::Report report = rules::ReportOf(rules::CellOf(r));
+  if (report != rules::Report::None) BoardReport::Get().UpdateTargetCount(std::string(rules::ReportName(report)));
 }

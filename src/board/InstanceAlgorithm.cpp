@@ -4,7 +4,7 @@
 #include "board/CellVocabulary.h"
 #include "board/CreateCube.h"
 #include "board/EffectPool.h"
-#include "flow/LevelTargetManager.h"
+#include "board/BoardReport.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/TweenShortcuts.h"
@@ -129,7 +129,7 @@ std::vector<GridData> InstanceAlgorithm::GetGridData(int listCount) {
   }
   int got = 0;
   bool thunderDone =
-      LevelTargetManager::instance()->CheckTargetIsComplete(std::string(CellVocabulary::Thunder), got);
+      BoardReport::Get().CheckTargetIsComplete(std::string(CellVocabulary::Thunder), got);
   return MakeGridData(listCount, counts, thunderDone, got);
 }
 
@@ -137,7 +137,7 @@ void InstanceAlgorithm::CreateIce() {
   CreateCube* board = CreateCube::instance();
   int got = 0;
   bool iceDone =
-      LevelTargetManager::instance()->CheckTargetIsComplete(std::string(CellVocabulary::Ice), got);
+      BoardReport::Get().CheckTargetIsComplete(std::string(CellVocabulary::Ice), got);
   std::vector<IceCandidate> candidates;
   // Only worth listing when ice can be laid at all; PickIce decides in the fixed order.
   if (!iceDone && board->IceObjList.size() <= 2) {

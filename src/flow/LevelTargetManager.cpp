@@ -5,6 +5,8 @@
 
 #include "board/AssetConfig.h"
 #include "board/EffectPool.h"
+#include "board/GameControl.h"
+#include "flow/LevelErrorToast.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -14,10 +16,6 @@
 #include "platform/ui/RectTransform.h"
 #include "toolutil/LocalData.h"
 #include "toolutil/MusicUtil.h"
-#if __has_include("board/GameControl.h")
-#include "board/GameControl.h"
-#define ORBLINK_HAS_GAME_CONTROL 1
-#endif
 
 using namespace engine;
 
@@ -66,7 +64,9 @@ constexpr float kTileSpacing = 150.f;
 }  // namespace
 
 void LevelTargetManager::Awake() {
-  // Registration is left to the accessor's search; waking only resolves the scene objects.
+  // Registration as the singleton is left to the accessor's search; the board's reports come
+  // here from the moment it wakes.
+  BoardReport::Register(this);
   StarTarget = GameObject::Find("StarTarget");
   Border = GameObject::Find("Border");
   if (GameObject* s = GameObject::Find("step")) stepText = s->GetComponent<Text>();
@@ -76,6 +76,7 @@ void LevelTargetManager::Awake() {
 
 void LevelTargetManager::OnDestroy() {
   sequence1.Kill();
+  BoardReport::Unregister(this);
   SceneSingleton<LevelTargetManager>::OnDestroy();
 }
 
@@ -87,8 +88,15 @@ bool LevelTargetManager::LevelEnded() const {
   return shown("VictoryPanel") || shown("LossPanel");
 }
 
+bool LevelTargetManager::PlayGoesOn() const { return step > 0 && !IsWinGame && !LevelEnded(); }
+
+void LevelTargetManager::LevelCannotStart() { flow::ShowLevelErrorToast(); }
+
 void LevelTargetManager::Init(const Root& root) {
   step = root.step;
+  // The victory panel adds the stored count to the lasting total: a level in which no star
+  // lands must not hand on the stars of the level played before it.
+  PlayerPrefs::SetInt(LocalData::TempStarCount, 0);
   if (stepText) stepText->text = std::to_string(step);
 
   AssetConfig* cfg = AssetConfig::instance();
@@ -368,9 +376,7 @@ void LevelTargetManager::Addstep(int i) {
 }
 
 void LevelTargetManager::GameStart(bool on) {
-#ifdef ORBLINK_HAS_GAME_CONTROL
   GameControl::instance()->GameStart = on;
-#endif
   gameStart_ = on;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "board/BoardReport.h"
 #include "board/Root.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -14,7 +15,9 @@
 
 namespace engine { class Text; }
 
-class LevelTargetManager : public SceneSingleton<LevelTargetManager> {
+// The board reports to it through BoardReport; it registers itself as the board's referee while
+// it lives.
+class LevelTargetManager : public SceneSingleton<LevelTargetManager>, public BoardReport {
  public:
   std::map<std::string, engine::GameObject*> BallTargetUITextDic;  // tile per target type
   // Per target type: [0] cleared, [1] required, [2] done flag.
@@ -35,16 +38,18 @@ class LevelTargetManager : public SceneSingleton<LevelTargetManager> {
   void Awake() override;
   void OnDestroy() override;
 
-  void Init(const Root& root);
-  void UpdateTargetCount(const std::string& type);
+  void Init(const Root& root) override;
+  void UpdateTargetCount(const std::string& type) override;
   // True when the type's target is met, or the level has no such target (target = 0 then).
   // target is the cleared count so far.
-  bool CheckTargetIsComplete(const std::string& type, int& target);
+  bool CheckTargetIsComplete(const std::string& type, int& target) override;
   // Stars for a chain of Count balls whose last ball was at world position Pos.
-  void AddStar(int Count, engine::Vector3 Pos);
-  void UpdateBorder(engine::Color color, int Count);
-  void UpdateStepCount();
-  void CheckIsLoss();
+  void AddStar(int Count, engine::Vector3 Pos) override;
+  void UpdateBorder(engine::Color color, int Count) override;
+  void UpdateStepCount() override;
+  void CheckIsLoss() override;
+  bool PlayGoesOn() const override;
+  void LevelCannotStart() override;
   void Addstep(int i);
   void GameStart(bool b);
   void PauseAnim();

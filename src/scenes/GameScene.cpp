@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/AssetConfig.h"
-#include "board/BallTemplate.h"
+#include "skins/BallTemplate.h"
 #include "board/CreateCube.h"
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
@@ -64,7 +64,7 @@ SpriteRenderer* AddSprite(GameObject* g, const std::string& path, Vector2 size, 
 
 GameObject* MakeWall(GameObject* parent) {
   GameObject* wall = GameObject::Create("Wall", parent);
-  wall->layer = board::kBoardLayer;
+  wall->layer = skins::kBoardLayer;
   // No collider: the pointer's ray never reaches a wall, so a wall can never join a chain.
   GameObject* cube = GameObject::Create("_Cube", wall);
   auto* mesh = cube->AddComponent<MeshRenderer>();
@@ -125,7 +125,7 @@ WorldTemplates MakeWorldTemplates() {
                                     {"Yellow", "yellow"}, {"Any", "any"},     {"Linght", "lightning"},
                                     {"AM", "white"},      {"PP", "white"}};
   for (auto& b : kBase)
-    t.basePrefabs.push_back(board::MakeBallTemplate(b[0], std::string("Sprites/Ball/") + b[1], root));
+    t.basePrefabs.push_back(skins::MakeBallTemplate(b[0], std::string("Sprites/Ball/") + b[1], root));
 
   t.dirs = MakeDirs(root);
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/BallTemplate.h"
+#include "skins/BallTemplate.h"
 
 using namespace engine;
 
@@ -34,7 +34,7 @@ void SkinSwitch::LoadDefaultSkin() {
   SelectUITargetColor.clear();
   SelectBallColor.clear();
   for (int i = 0; i < 4; ++i) {
-    SelectSkins.push_back(board::MakeBallTemplate(
+    SelectSkins.push_back(skins::MakeBallTemplate(
         kNames[i], std::string("Sprites/Ball/") + kColours[i], gameObject()));
     SelectUITarget.push_back(Resources::LoadSprite(std::string("Sprites/Target/") + kColours[i]));
     // The icons are drawn in their colours already; the tint leaves them as they are.

@@ -105,7 +105,7 @@ class BoardSceneTest : public ::testing::Test {
     }
     engine::World::Get().Reset();
     engine::Input::Reset();
-    engine::Screen::SetSize(1080, 1920);
+    engine::Screen::SetSize(screenW_, screenH_);
     app::AppOptions o;
     o.headless = true;
     o.scene = 1;
@@ -210,6 +210,8 @@ class BoardSceneTest : public ::testing::Test {
   }
 
   std::function<void()> onFrame;
+  // The screen the next Start boots on, in pixels.
+  int screenW_ = 1080, screenH_ = 1920;
   engine::RecordingAudioBackend* audio_ = nullptr;
   std::filesystem::path dir_;
   std::string realRoot_;

@@ -183,6 +183,39 @@ TEST_F(ChainTest, LeavingThePlayAreaReleases) {
   EXPECT_EQ(Ref()->step, 19);
 }
 
+// The play area is set in the 1080 x 1920 reference canvas; every screen maps into it, so a
+// chain along the bottom row of a 9-row board is played whole at any size and aspect (the
+// numbers of 1080 x 1920 pixels would cut it off at 540 x 960).
+TEST_F(ChainTest, TheBottomRowPlaysAtEveryScreenSize) {
+  std::vector<std::string> rows(8, "G B Y G B Y G");
+  rows.push_back("R R R R R R R");
+  for (auto [w, h] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    screenW_ = w;
+    screenH_ = h;
+    Start(MakeLevel(rows, 20, AllColours()));
+    std::vector<std::pair<int, int>> chain;
+    for (int c = 0; c < 7; ++c) chain.emplace_back(c, 0);
+    Press(0, 0);
+    for (size_t i = 1; i < chain.size(); ++i) {
+      MoveTo(chain[i].first, chain[i].second);
+      EXPECT_TRUE(Ctl()->IsClick) << "released early at column " << chain[i].first;
+    }
+    EXPECT_EQ(Ctl()->_Cubelist.size(), 7u);
+    Release();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Ref()->step, 19);
+    EXPECT_EQ(TargetGot("e_red"), 7);
+  }
+  // Beside the 9:16 picture of a wide screen, in the letterbox bar, is outside.
+  engine::Screen::SetSize(1920, 1080);
+  EXPECT_LT(GameControl::ToReferenceCanvas({100, 540}).x, 20);
+  EXPECT_GT(GameControl::ToReferenceCanvas({1820, 540}).x, 1050);
+  engine::Screen::SetSize(540, 960);
+  EXPECT_NEAR(GameControl::ToReferenceCanvas({270, 480}).x, 540, 1e-3) << "540 x 960 scales by one half";
+  EXPECT_NEAR(GameControl::ToReferenceCanvas({270, 199}).y, 398, 1e-3);
+}
+
 // Per chain ball, the game time (from the release) at which it was hidden.
 struct HideTimes {
   std::vector<GameObject*> balls;

@@ -120,7 +120,8 @@ TEST_F(LevelTargetTest, WinTurnsMovesIntoStars) {
     EXPECT_EQ(m->step, 0);
     EXPECT_EQ(m->stepText->text, "0");
     EXPECT_EQ(m->AllstarCount, movesLeft);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TempStarCount", -1), movesLeft == 0 ? -1 : movesLeft);
+    // The level start wrote 0, so a win without stars hands on none.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TempStarCount", -1), movesLeft);
     EXPECT_TRUE(engine::Inspect::settled()());
     // A completion after the win cannot start a second one.
     m->UpdateTargetCount("e_red");
@@ -161,14 +162,16 @@ TEST_F(LevelTargetTest, StarsPerChainLength) {
   const Case cases[] = {{3, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 3}, {12, 3}, {30, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chain);
-    // A stale value from an earlier level: landing stars overwrite it, never add to it.
+    // A stale value from an earlier level is reset when the level starts; landing stars
+    // overwrite the count, never add to it.
     LevelTargetManager* m = Start(10, {{"e_red", 50}}, {{"TempStarCount", "40"}});
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TempStarCount", -1), 0);
     std::vector<int> written;
     m->AddStar(c.chain, {0, 0, 0});
     for (int f = 0; f < 240; ++f) {
       Frames(1);
       int v = engine::PlayerPrefs::GetInt("TempStarCount", -1);
-      if (v != 40 && (written.empty() || written.back() != v)) written.push_back(v);
+      if (v != 0 && (written.empty() || written.back() != v)) written.push_back(v);
     }
     EXPECT_EQ(m->AllstarCount, c.stars);
     std::vector<int> expected;

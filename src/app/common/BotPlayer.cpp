@@ -1,9 +1,12 @@
 #include "app/common/BotPlayer.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/common/App.h"
 #include "app/common/Script.h"
+#include "board/CreateCube.h"
+#include "board/GameControl.h"
 #include "board/InstanceAlgorithm.h"
 #include "flow/LevelTargetManager.h"
 #include "flow/NovicePanel.h"
@@ -43,6 +46,22 @@ bool CloseTutorial() {
   return true;
 }
 
+// The board as the scene holds it, read straight from the controller and the referee.
+void ReadScene(Board& b) {
+  static_cast<rules::Board&>(b) = GameControl::instance()->ReadBoard();
+  LevelTargetManager* ref = LevelTargetManager::instance();
+  b.targets.clear();
+  for (const LevelTarget& t : CreateCube::instance()->root.levelTargetList) {
+    auto type = TargetTypeFromName(t.targetType);
+    auto it = ref->BallTargetNumber.find(t.targetType);
+    // An unknown target can never be met; the bot ignores it. A type listed twice counts once.
+    if (!type || it == ref->BallTargetNumber.end()) continue;
+    if (std::any_of(b.targets.begin(), b.targets.end(), [&](const Target& x) { return x.type == *type; })) continue;
+    b.targets.push_back({*type, it->second[0], it->second[1]});
+  }
+  b.movesLeft = ref->step;
+}
+
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::Empty: return "unknown";
@@ -57,25 +76,20 @@ const char* KindName(Kind k) {
 
 std::string Describe(const Cell& c) {
   std::string s = KindName(c.kind);
-  if (c.colour >= 0) s += std::string(" ") + "bgry"[c.colour];
+  if (IsBallColor(c.colour)) s += std::string(" ") + "bgry"[int(c.colour)];
   if (c.iceBuilt) s += " (ice-built)";
   return s;
 }
 
-// The first difference between the predicted and the actual board, or empty. A lightning
-// strike set off by a refilled ball cannot be predicted; a board with fewer lightning balls
-// than predicted is taken to have struck and is not compared. A predicted strike may cross
-// refilled cells, whose balls count for targets the model cannot know: then only the cells
-// are compared.
-std::string Difference(const MoveResult& move, const Board& actual) {
+// The first difference between the predicted and the actual board, or empty. What the model
+// cannot know is not compared: a move after which the board was mended (its balls moved by
+// themselves), or struck more or less often than predicted (a refilled lightning ball took
+// part). A predicted strike may cross refilled cells, whose balls count for targets the model
+// cannot know: then only the cells are compared.
+std::string Difference(const MoveResult& move, const Board& actual, bool unpredictable) {
   const Board& predicted = move.after;
   if (predicted.w != actual.w || predicted.h != actual.h) return "board size";
-  auto lightning = [](const Board& b) {
-    int n = 0;
-    for (const Cell& c : b.cells) n += c.kind == Kind::Thunder;
-    return n;
-  };
-  if (lightning(actual) < lightning(predicted)) return {};
+  if (unpredictable) return {};
   for (size_t i = 0; i < predicted.cells.size(); ++i) {
     const Cell& p = predicted.cells[i];
     if (p.kind == Kind::Empty) continue;
@@ -147,31 +161,28 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
     step(dt);
   }
 
-  std::optional<Board> board;
+  Board board, now;
+  GameControl* ctl = GameControl::instance();
   int refusals = 0;
-  std::string err;
   while (!finished()) {
-    board = BoardFromState(app::StateJson(), &err);
-    if (!board) {
-      res.error = "unreadable state: " + err;
-      return res;
-    }
+    ReadScene(board);
     if (res.movesPlayed >= kMoveLimit) {
       res.error = "the level never ended";
       return res;
     }
-    std::optional<Choice> choice = ChooseMove(*board, cfg.strategy);
+    std::optional<Choice> choice = ChooseMove(board, cfg.strategy);
     if (!choice) {
-      // The game has no reshuffle without boosters: a board without a chain is a loss.
+      // The game mends a board without a chain; one it could not mend ends the play.
       res.stuck = true;
-      res.completion = Completion(*board);
+      res.completion = Completion(board);
       return res;
     }
     std::ostringstream script;
     script << "drag";
-    for (int i : choice->chain) script << ' ' << board->ColOf(i) << ',' << board->RowOf(i);
+    for (int i : choice->chain) script << ' ' << board.ColOf(i) << ',' << board.RowOf(i);
     script << '\n';
     const int before = ref->step;
+    const int rescues = ctl->RescueCount(), strikes = ctl->StrikeCount();
     app::ScriptResult sr = app::RunScript(script.str(), dt, step, [](const std::string&) {});
     if (!sr.ok) {
       res.error = sr.error;
@@ -186,8 +197,13 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
     }
     ++res.movesPlayed;
     if (cfg.checkModel && !ref->IsWinGame) {
-      std::optional<Board> now = BoardFromState(app::StateJson());
-      std::string diff = now ? Difference(Apply(*board, choice->chain), *now) : "unreadable state";
+      ReadScene(now);
+      const MoveResult predicted = Apply(board, choice->chain);
+      bool unpredictable = ctl->RescueCount() != rescues || ctl->StrikeCount() - strikes != predicted.strikes;
+      for (int i = 0; i < now.size() && !unpredictable; ++i)
+        unpredictable = ctl->StrikeCount() != strikes && predicted.after.cells[size_t(i)].kind == Kind::Empty &&
+                        now.cells[size_t(i)].kind == Kind::Thunder;
+      std::string diff = Difference(predicted, now, unpredictable);
       if (!diff.empty() && ++res.modelMismatches == 1) {
         res.firstMismatch = "move " + std::to_string(res.movesPlayed) + " (" + script.str().substr(5);
         res.firstMismatch.pop_back();
@@ -203,10 +219,10 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
       refusals = 0;
     }
   }
-  board = BoardFromState(app::StateJson(), &err);
+  ReadScene(board);
   res.won = ref->IsWinGame;
   if (res.won) res.movesLeft = ref->step;
-  if (board) res.completion = Completion(*board);
+  res.completion = Completion(board);
   return res;
 }
 

@@ -1,10 +1,10 @@
-#include "board/BallTemplate.h"
+#include "skins/BallTemplate.h"
 
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 
-namespace board {
+namespace skins {
 
 using namespace engine;
 
@@ -35,4 +35,4 @@ GameObject* MakeBallTemplate(const std::string& name, const std::string& spriteP
   return ball;
 }
 
-}  // namespace board
+}  // namespace skins

@@ -1,12 +1,13 @@
 #pragma once
-// The shape every ball template has, shared by the game scene's base set and the skins: a root
-// at the rest scale on the pointer's layer with a sphere collider, a child "_Cube" that draws
-// the ball, and a hidden child "Effect" shown while the ball is linked.
+// The shape every ball model has: the skins make theirs with it, the game scene its base set,
+// and the board relies on it (the board reads the skins, never the other way round). A root at
+// the rest scale on the pointer's layer with a sphere collider, a child "_Cube" that draws the
+// ball, and a hidden child "Effect" shown while the ball is linked.
 #include <string>
 
 #include "platform/GameObject.h"
 
-namespace board {
+namespace skins {
 
 inline constexpr int kBoardLayer = 8;
 // Rest scale of a ball; the chain pulse returns to it.
@@ -22,4 +23,4 @@ inline constexpr float kBallColliderRadius = 0.16f;
 engine::GameObject* MakeBallTemplate(const std::string& name, const std::string& spritePath,
                                      engine::GameObject* parent);
 
-}  // namespace board
+}  // namespace skins

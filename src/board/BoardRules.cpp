@@ -1,0 +1,440 @@
+#include "board/BoardRules.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include "board/CellVocabulary.h"
+
+namespace rules {
+
+namespace {
+
+Kind KindOf(std::string_view gridType, std::string_view ballType) {
+  if (gridType == CellVocabulary::Obstruct) return Kind::Wall;
+  if (ballType == CellVocabulary::Cross) return Kind::Cross;
+  if (ballType == CellVocabulary::Change) return Kind::Any;
+  if (ballType == CellVocabulary::Thunder) return Kind::Thunder;
+  return Kind::Plain;
+}
+
+Cell MakeCell(std::string_view gridType, std::string_view ballType, CubeColor colour) {
+  Cell c;
+  c.kind = KindOf(gridType, ballType);
+  if (c.kind == Kind::Plain || c.kind == Kind::Cross) c.colour = IsBallColor(colour) ? colour : CubeColor::none;
+  c.iceBuilt = gridType == CellVocabulary::Ice;
+  return c;
+}
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+Cell CellOf(const CubeInfo& r) { return MakeCell(r.gridType, r.ballType, r.CubeColor); }
+Cell CellOf(const GridData& g) { return MakeCell(g.gridType, g.ballType, GetCubeColorEnum(g.ballColor)); }
+
+void Board::Reset(int width, int height) {
+  assert(width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide);
+  w = width;
+  h = height;
+  cells.assign(size_t(w * h), Cell{});
+  ice.assign(size_t(w * h), 0);
+}
+
+size_t CellSet::Hash() const { return size_t(Mix(bits_[0] * 0x9E3779B97F4A7C15ull ^ Mix(bits_[1] + 1))); }
+
+// ---- linking ----
+
+bool Linkable(const Cell& c) { return c.kind == Kind::Plain || c.kind == Kind::Cross || c.kind == Kind::Any; }
+
+bool Adjacent(int col, int row, int col2, int row2) {
+  int dc = std::abs(col - col2), dr = std::abs(row - row2);
+  return dc <= 1 && dr <= 1 && (dc | dr) != 0;
+}
+
+CubeColor ChainColourAfter(CubeColor soFar, const Cell& c) {
+  return c.colour != CubeColor::none ? c.colour : soFar;
+}
+
+bool MayFollow(const Cell* pre, CubeColor chainColour, const Cell& cur) {
+  if (!Linkable(cur)) return false;
+  if (!pre) return true;
+  const bool preAny = pre->kind == Kind::Any;
+  return (preAny && chainColour == CubeColor::none) || (preAny && cur.colour == chainColour) ||
+         cur.kind == Kind::Any || cur.colour == pre->colour;
+}
+
+bool CanLink(const Board& b, std::span<const int> chain, int next) {
+  if (next < 0 || next >= b.size()) return false;
+  const Cell& cur = b.cells[size_t(next)];
+  if (chain.empty()) return MayFollow(nullptr, CubeColor::none, cur);
+  if (std::find(chain.begin(), chain.end(), next) != chain.end()) return false;
+  const int last = chain.back();
+  if (!Adjacent(b.ColOf(last), b.RowOf(last), b.ColOf(next), b.RowOf(next))) return false;
+  CubeColor colour = CubeColor::none;
+  for (int i : chain) colour = ChainColourAfter(colour, b.cells[size_t(i)]);
+  return MayFollow(&b.cells[size_t(last)], colour, cur);
+}
+
+// ---- what is cleared ----
+
+void CrossLine(const Board& b, int cell, CellSet& taken, std::vector<int>& out) {
+  auto take = [&](int i) {
+    if (taken.Has(i) || b.cells[size_t(i)].kind == Kind::Wall) return;
+    taken.Add(i);
+    out.push_back(i);
+  };
+  take(cell);
+  const int col = b.ColOf(cell), row = b.RowOf(cell);
+  for (int r = 0; r < b.h; ++r) take(b.Index(col, r));
+  for (int c = 0; c < b.w; ++c) take(b.Index(c, row));
+}
+
+void ClearedBy(const Board& b, std::span<const int> chain, std::vector<int>& out) {
+  out.assign(chain.begin(), chain.end());
+  CellSet taken;
+  for (int i : chain) {
+    assert(!taken.Has(i) && "a chain never holds a cell twice");
+    taken.Add(i);
+  }
+  for (int i : chain)
+    if (b.cells[size_t(i)].kind == Kind::Cross) CrossLine(b, i, taken, out);
+}
+
+void SingleCells(const Board& b, int cell, std::vector<int>& out) {
+  out.clear();
+  if (b.cells[size_t(cell)].kind != Kind::Wall) out.push_back(cell);
+}
+
+void BombCells(const Board& b, int cell, std::vector<int>& out) {
+  SingleCells(b, cell, out);
+  const int col = b.ColOf(cell), row = b.RowOf(cell);
+  for (int dr = 1; dr >= -1; --dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      if ((dc | dr) == 0 || !b.Inside(col + dc, row + dr)) continue;
+      const int i = b.Index(col + dc, row + dr);
+      if (b.cells[size_t(i)].kind != Kind::Wall) out.push_back(i);
+    }
+}
+
+void RocketCells(const Board& b, int cell, std::vector<int>& out) {
+  out.clear();
+  CellSet taken;
+  CrossLine(b, cell, taken, out);
+}
+
+void StrikeOf(const Board& b, Strike& s) {
+  s.row = -1;
+  s.cells.clear();
+  std::array<int, kMaxCells> L;
+  int n = 0;
+  for (int row = b.h - 1; row >= 0; --row)
+    for (int col = 0; col < b.w; ++col)
+      if (b.At(col, row).kind == Kind::Thunder) L[size_t(n++)] = b.Index(col, row);
+  if (n < 2) return;
+  // P: every lightning ball that shares its row with another, in the order the pairs are met.
+  std::array<int, kMaxCells> P;
+  int np = 0;
+  CellSet inP;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (b.RowOf(L[size_t(i)]) == b.RowOf(L[size_t(j)]))
+        for (int x : {L[size_t(i)], L[size_t(j)]})
+          if (!inP.Has(x)) {
+            inP.Add(x);
+            P[size_t(np++)] = x;
+          }
+  if (np < 2) return;
+  std::stable_sort(P.begin(), P.begin() + np, [&](int x, int y) { return b.ColOf(x) < b.ColOf(y); });
+  const int first = P[0], last = P[size_t(np - 1)];
+  s.row = b.RowOf(first);
+  CellSet taken;
+  for (int x : {L[0], L[1]}) {
+    taken.Add(x);
+    s.cells.push_back(x);
+  }
+  for (int col = b.ColOf(first); col <= b.ColOf(last); ++col) {
+    const int i = b.Index(col, s.row);
+    if (!taken.Has(i) && b.cells[size_t(i)].kind != Kind::Wall) {
+      taken.Add(i);
+      s.cells.push_back(i);
+    }
+  }
+}
+
+// ---- what a clear reports ----
+
+std::string_view ReportName(Report r) {
+  return r == Report::None ? std::string_view() : CellVocabulary::TargetTypes[size_t(r)];
+}
+
+Report ReportOf(const Cell& c) {
+  if (c.iceBuilt) return Report::None;
+  switch (c.kind) {
+    case Kind::Plain:
+    case Kind::Cross:
+      return IsBallColor(c.colour) ? Report(int(c.colour)) : Report::None;
+    case Kind::Any: return Report::Change;
+    case Kind::Thunder: return Report::Thunder;
+    default: return Report::None;
+  }
+}
+
+void Tally::Add(const Tally& o) {
+  for (int t = 0; t < kReports; ++t) reports[size_t(t)] += o.reports[size_t(t)];
+  iceHits += o.iceHits;
+  cleared += o.cleared;
+}
+
+void Count(const Board& b, std::span<const int> cells, Tally& tally) {
+  for (int i : cells) {
+    const Report r = ReportOf(b.cells[size_t(i)]);
+    if (r != Report::None) ++tally.reports[size_t(r)];
+    const int8_t hits = b.ice[size_t(i)];
+    if (hits == 1) ++tally.reports[size_t(Report::Ice)];
+    else if (hits > 1) ++tally.iceHits;
+  }
+  tally.cleared += int(cells.size());
+}
+
+int HitIce(Board& b, int cell) {
+  int8_t& hits = b.ice[size_t(cell)];
+  if (hits <= 0) return -1;
+  return --hits;
+}
+
+// ---- falling ----
+
+void PlanFall(const Board& b, std::span<const int> cleared, FallPlan& plan) {
+  plan.drop.fill(0);
+  plan.fromTop.fill(0);
+  plan.underWall.assign(cleared.size(), -1);
+  CellSet gone;
+  for (int i : cleared) {
+    assert(b.cells[size_t(i)].kind != Kind::Wall && "walls are never cleared");
+    gone.Add(i);
+  }
+  for (int col = 0; col < b.w; ++col) {
+    // Each stretch of the column between walls falls on its own; only the top one is open.
+    int bottom = 0;
+    while (bottom < b.h) {
+      int top = bottom;
+      while (top < b.h && b.At(col, top).kind != Kind::Wall) ++top;
+      int below = 0;
+      for (int r = bottom; r < top; ++r) {
+        const int i = b.Index(col, r);
+        if (gone.Has(i)) ++below;
+        else plan.drop[size_t(i)] = int8_t(below);
+      }
+      if (top == b.h) plan.fromTop[size_t(col)] = int8_t(below);
+      bottom = top + 1;
+    }
+  }
+  // A cleared cell under a wall gets the cell right under that wall, less one row for every
+  // ball left above it there: the cleared cells of one stretch fill its top cells.
+  for (size_t k = 0; k < cleared.size(); ++k) {
+    const int i = cleared[k], col = b.ColOf(i);
+    int r = b.RowOf(i) + 1, survivors = 0;
+    while (r < b.h && b.At(col, r).kind != Kind::Wall) {
+      survivors += !gone.Has(b.Index(col, r));
+      ++r;
+    }
+    if (r < b.h) plan.underWall[k] = b.Index(col, b.RowOf(i) + survivors);
+  }
+}
+
+void ApplyFall(Board& b, std::span<const int> cleared, const FallPlan& plan) {
+  // Cleared cells first become unknown, then the survivors fall over them, lowest first: a
+  // ball only ever lands on a cell that was cleared or that its own lower neighbours have left.
+  // What stays unknown at the end are exactly the refilled cells.
+  for (int i : cleared) b.cells[size_t(i)] = Cell{};
+  for (int col = 0; col < b.w; ++col)
+    for (int r = 0; r < b.h; ++r) {
+      const int i = b.Index(col, r);
+      if (const int d = plan.drop[size_t(i)]; d > 0) {
+        b.At(col, r - d) = b.cells[size_t(i)];
+        b.cells[size_t(i)] = Cell{};
+      }
+    }
+}
+
+void Resolve(Board& b, std::span<const int> cleared, Tally& tally, FallPlan& plan) {
+  Count(b, cleared, tally);
+  for (int i : cleared) HitIce(b, i);
+  PlanFall(b, cleared, plan);
+  ApplyFall(b, cleared, plan);
+}
+
+// ---- chains on the board ----
+
+bool HasAnyChain(const Board& b) {
+  auto around = [&](int i, auto&& visit) {
+    const int col = b.ColOf(i), row = b.RowOf(i);
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc)
+        if ((dc | dr) != 0 && b.Inside(col + dc, row + dr) && visit(b.Index(col + dc, row + dr))) return true;
+    return false;
+  };
+  for (int a = 0; a < b.size(); ++a) {
+    const Cell& ca = b.cells[size_t(a)];
+    if (!MayFollow(nullptr, CubeColor::none, ca)) continue;
+    const CubeColor k1 = ChainColourAfter(CubeColor::none, ca);
+    const bool found = around(a, [&](int m) {
+      const Cell& cm = b.cells[size_t(m)];
+      if (!MayFollow(&ca, k1, cm)) return false;
+      const CubeColor k2 = ChainColourAfter(k1, cm);
+      return around(m, [&](int z) { return z != a && MayFollow(&cm, k2, b.cells[size_t(z)]); });
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
+template <class K>
+void ChainSearch::Seen<K>::Begin(size_t expected) {
+  size_t cap = 64;
+  while (cap < expected * 2) cap <<= 1;
+  if (keys_.size() < cap) {
+    keys_.resize(cap);
+    hashes_.resize(cap);
+    gen_.assign(cap, 0);
+    now_ = 0;
+  }
+  if (++now_ == 0) {  // the generation wrapped: start the stamps afresh once
+    std::fill(gen_.begin(), gen_.end(), 0);
+    now_ = 1;
+  }
+  count_ = 0;
+}
+
+template <class K>
+bool ChainSearch::Seen<K>::Insert(const K& k, size_t hash) {
+  if ((count_ + 1) * 2 > keys_.size()) Grow();
+  const size_t mask = keys_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    if (gen_[i] != now_) {
+      gen_[i] = now_;
+      keys_[i] = k;
+      hashes_[i] = hash;
+      ++count_;
+      return true;
+    }
+    if (hashes_[i] == hash && keys_[i] == k) return false;
+  }
+}
+
+template <class K>
+void ChainSearch::Seen<K>::Grow() {
+  std::vector<K> oldKeys;
+  std::vector<size_t> oldHashes;
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (gen_[i] == now_) {
+      oldKeys.push_back(keys_[i]);
+      oldHashes.push_back(hashes_[i]);
+    }
+  const size_t cap = keys_.size() * 2;
+  keys_.assign(cap, K{});
+  hashes_.assign(cap, 0);
+  gen_.assign(cap, 0);
+  now_ = 1;
+  count_ = 0;
+  for (size_t i = 0; i < oldKeys.size(); ++i) Insert(oldKeys[i], oldHashes[i]);
+}
+
+std::span<const int> ChainSearch::chain(size_t k) const {
+  assert(k < starts_.size());
+  const size_t from = starts_[k], to = k + 1 < starts_.size() ? starts_[k + 1] : flat_.size();
+  return {flat_.data() + from, to - from};
+}
+
+std::span<const int> ChainSearch::Longest() const {
+  size_t best = starts_.size();
+  for (size_t k = 0; k < starts_.size(); ++k)
+    if (best == starts_.size() || chain(k).size() > chain(best).size()) best = k;
+  return best == starts_.size() ? std::span<const int>() : chain(best);
+}
+
+void ChainSearch::Enumerate(const Board& b, size_t budget) {
+  assert(b.size() <= kMaxCells);
+  b_ = &b;
+  flat_.clear();
+  starts_.clear();
+  steps_ = 0;
+  seenSets_.Begin(budget / 4);
+  seenStates_.Begin(budget);
+  const int n = b.size();
+  int linkable = 0;
+  for (int i = 0; i < n; ++i) {
+    nbrCount_[size_t(i)] = 0;
+    if (!Linkable(b.cells[size_t(i)])) continue;
+    ++linkable;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = b.ColOf(i) + dc, r = b.RowOf(i) + dr;
+        if ((dc | dr) == 0 || !b.Inside(c, r)) continue;
+        const int j = b.Index(c, r);
+        if (Linkable(b.cells[size_t(j)])) nbr_[size_t(i)][size_t(nbrCount_[size_t(i)]++)] = int8_t(j);
+      }
+  }
+  if (linkable == 0) return;
+  const size_t perStart = std::max<size_t>(64, budget / size_t(linkable));
+  for (int s = 0; s < n; ++s) {
+    const Cell& c = b.cells[size_t(s)];
+    if (!Linkable(c)) continue;
+    path_.assign(1, s);
+    mask_.Clear();
+    mask_.Add(s);
+    seenStates_.Insert({mask_, s}, mask_.Hash() * 31 + size_t(s));
+    Walk(int(ChainColourAfter(CubeColor::none, c)), steps_ + perStart);
+  }
+}
+
+void ChainSearch::Walk(int colourValue, size_t limit) {
+  if (steps_ >= limit) return;
+  ++steps_;
+  const Board& b = *b_;
+  const CubeColor colour = CubeColor(colourValue);
+  const int last = path_.back();
+  if (path_.size() >= 3 && seenSets_.Insert(mask_, mask_.Hash())) {
+    starts_.push_back(uint32_t(flat_.size()));
+    flat_.insert(flat_.end(), path_.begin(), path_.end());
+  }
+  const Cell& pre = b.cells[size_t(last)];
+  std::array<std::pair<int, int>, 8> next;
+  int k = 0;
+  for (int t = 0; t < nbrCount_[size_t(last)]; ++t) {
+    const int j = nbr_[size_t(last)][size_t(t)];
+    const Cell& cj = b.cells[size_t(j)];
+    if (mask_.Has(j) || !MayFollow(&pre, colour, cj)) continue;
+    const CubeColor after = ChainColourAfter(colour, cj);
+    int onward = 0;
+    for (int u = 0; u < nbrCount_[size_t(j)]; ++u) {
+      const int q = nbr_[size_t(j)][size_t(u)];
+      if (!mask_.Has(q) && MayFollow(&cj, after, b.cells[size_t(q)])) ++onward;
+    }
+    next[size_t(k++)] = {onward, j};
+  }
+  // Insertion sort: at most eight entries.
+  for (int x = 1; x < k; ++x)
+    for (int y = x; y > 0 && next[size_t(y)] < next[size_t(y - 1)]; --y) std::swap(next[size_t(y)], next[size_t(y - 1)]);
+  for (int t = 0; t < k; ++t) {
+    const int j = next[size_t(t)].second;
+    mask_.Add(j);
+    if (!seenStates_.Insert({mask_, j}, mask_.Hash() * 31 + size_t(j))) {
+      mask_.Remove(j);
+      continue;
+    }
+    path_.push_back(j);
+    Walk(int(ChainColourAfter(colour, b.cells[size_t(j)])), limit);
+    path_.pop_back();
+    mask_.Remove(j);
+    if (steps_ >= limit) return;
+  }
+}
+
+}  // namespace rules

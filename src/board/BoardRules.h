@@ -1,0 +1,227 @@
+#pragma once
+// The board's rules as plain functions over a board value: which ball may link after which,
+// what a chain, a booster or a lightning pair clears, what the cleared balls report, how ice
+// takes its hits and where every ball lands when the cleared cells fall. No scene objects and
+// no time: the controller asks these and then animates the answer, and the rescue shuffle,
+// the boosters, the hint and the level bot ask the very same functions, so they cannot
+// disagree with the game.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "board/CubeColor.h"
+#include "board/CubeInfo.h"
+#include "board/Root.h"
+
+namespace rules {
+
+// The largest board a level may have (LevelValidator): 9 x 9.
+inline constexpr int kMaxSide = 9;
+inline constexpr int kMaxCells = kMaxSide * kMaxSide;
+
+enum class Kind : uint8_t {
+  Empty,  // no ball known: a cell a refill will fill with a ball nobody can predict
+  Wall,
+  Plain,
+  Cross,
+  Any,
+  Thunder,
+};
+
+struct Cell {
+  Kind kind = Kind::Empty;
+  // Blue..Yellow for plain and cross balls; none for everything else.
+  CubeColor colour = CubeColor::none;
+  // Built inside ice (the record's gridType is "e_ice"): it never counts for a target,
+  // wherever it falls and whether or not the ice is still there.
+  bool iceBuilt = false;
+  bool operator==(const Cell&) const = default;
+};
+
+// What a board record or a level cell is, in the rules' terms.
+Cell CellOf(const CubeInfo& record);
+Cell CellOf(const GridData& data);
+
+struct Board {
+  int w = 0;
+  int h = 0;
+  // Row 0 is the bottom row: index = row * w + col.
+  std::vector<Cell> cells;
+  // Hits the ice of each cell still takes before it breaks; 0 where there is none. Ice belongs
+  // to the cell, not to the ball standing in it.
+  std::vector<int8_t> ice;
+
+  void Reset(int width, int height);
+  int Index(int col, int row) const { return row * w + col; }
+  int ColOf(int i) const { return i % w; }
+  int RowOf(int i) const { return i / w; }
+  bool Inside(int col, int row) const { return col >= 0 && row >= 0 && col < w && row < h; }
+  int size() const { return w * h; }
+  Cell& At(int col, int row) { return cells[size_t(Index(col, row))]; }
+  const Cell& At(int col, int row) const { return cells[size_t(Index(col, row))]; }
+  bool operator==(const Board&) const = default;
+};
+
+// A set of cells of one board; fits the largest board.
+class CellSet {
+ public:
+  bool Has(int i) const { return (bits_[size_t(i) >> 6] >> (i & 63)) & 1u; }
+  void Add(int i) { bits_[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
+  void Remove(int i) { bits_[size_t(i) >> 6] &= ~(uint64_t(1) << (i & 63)); }
+  void Clear() { bits_ = {}; }
+  bool operator==(const CellSet&) const = default;
+  size_t Hash() const;
+
+ private:
+  std::array<uint64_t, 2> bits_{};
+};
+
+// ---- linking ----
+
+// Plain, cross and any-colour balls link; lightning balls, walls and unknown cells never do.
+bool Linkable(const Cell& c);
+// The eight cells around a cell (diagonals included), never the cell itself.
+bool Adjacent(int col, int row, int col2, int row2);
+// The colour a chain has after `c` joins it: a coloured ball sets it, any-colour balls keep it.
+// A chain of only any-colour balls has none yet.
+CubeColor ChainColourAfter(CubeColor soFar, const Cell& c);
+// The colour rule: may `cur` follow `pre` (null for the first ball) in a chain whose colour so
+// far is `chainColour`? Adjacency is the caller's half of the rule (Adjacent).
+bool MayFollow(const Cell* pre, CubeColor chainColour, const Cell& cur);
+// The whole rule on a board: may `next` join `chain` (cell indices in link order)? A ball that
+// is already in the chain is no new link (dragging back over one steps back instead).
+bool CanLink(const Board& b, std::span<const int> chain, int next);
+
+// ---- what is cleared ----
+
+// The cells of one cross ball's row and column, walls excepted, the cell itself first; also
+// what the rocket booster takes. Appends to `out` what `taken` does not hold yet, and adds it.
+void CrossLine(const Board& b, int cell, CellSet& taken, std::vector<int>& out);
+// A released chain: the chain in link order, then the rows and columns of its cross balls
+// (in link order), each cell once. Other cross balls reached that way add nothing of theirs.
+void ClearedBy(const Board& b, std::span<const int> chain, std::vector<int>& out);
+// The single-ball booster: the touched cell, unless it is a wall.
+void SingleCells(const Board& b, int cell, std::vector<int>& out);
+// The bomb: the touched cell and its eight neighbours, clipped at the board's edges, walls
+// excepted (a touched wall is not cleared, its neighbours are).
+void BombCells(const Board& b, int cell, std::vector<int>& out);
+// The rocket: the touched cell's row and column, walls excepted.
+void RocketCells(const Board& b, int cell, std::vector<int>& out);
+
+// The strike of the lightning balls, or nothing. Of all lightning balls that share a row with
+// another, the leftmost and the rightmost by column bound the segment, on the leftmost one's
+// row (walls excepted); the board's first two lightning balls go with it, wherever they stand.
+// "First" is reading order: top row first, each row left to right.
+struct Strike {
+  int row = -1;             // the row the segment runs along; -1: no strike
+  std::vector<int> cells;   // the first two lightning balls, then the segment, each once
+  explicit operator bool() const { return row >= 0; }
+};
+void StrikeOf(const Board& b, Strike& out);
+
+// ---- what a clear reports ----
+
+// Target types in the order of CellVocabulary::TargetTypes.
+enum class Report : uint8_t { Blue, Green, Red, Yellow, Change, Thunder, Ice, None };
+inline constexpr int kReports = 7;
+std::string_view ReportName(Report r);
+// What one cleared ball reports to the targets: its colour for plain and cross balls, its type
+// for any-colour and lightning balls, nothing for a ball built inside ice or a colourless one.
+Report ReportOf(const Cell& c);
+
+struct Tally {
+  std::array<int, kReports> reports{};  // cleared balls and broken ice, by target type
+  int iceHits = 0;                      // hits that left the ice standing
+  int cleared = 0;
+  void Add(const Tally& o);
+};
+
+// What clearing `cells` reports, without changing the board: each ball by ReportOf, and each
+// cell's ice takes one hit (breaking, and reporting "e_ice", when it had one hit left).
+void Count(const Board& b, std::span<const int> cells, Tally& tally);
+// One hit on the ice of a cell, as every clear at that cell deals: the hits left afterwards,
+// 0 when it broke just now, -1 when the cell had no ice.
+int HitIce(Board& b, int cell);
+
+// ---- falling ----
+
+// How the cells of one clear are filled again. Balls fall into the cleared cells below them;
+// walls never move and hold up everything above them. A cleared cell with no wall anywhere
+// above it is refilled from the top of its column; one under a wall by a new ball that grows
+// right under the wall once the balls in between have fallen.
+struct FallPlan {
+  // Per cell before the fall: how many rows its ball drops (0: stays, is cleared or a wall).
+  std::array<int8_t, kMaxCells> drop{};
+  // Per cleared column: how many new balls come in at its top (they fill its top cells).
+  std::array<int8_t, kMaxSide> fromTop{};
+  // Per entry of the cleared list: the cell its new ball grows in when it sits under a wall,
+  // -1 when the column above it is open (counted in fromTop instead).
+  std::vector<int> underWall;
+};
+void PlanFall(const Board& b, std::span<const int> cleared, FallPlan& plan);
+// Moves the balls as planned and leaves every refilled cell Empty. Ice stays with its cells.
+void ApplyFall(Board& b, std::span<const int> cleared, const FallPlan& plan);
+
+// One resolution on the board value: every cleared cell hits its ice and reports its ball,
+// then the balls fall. `plan` is scratch space the caller may reuse.
+void Resolve(Board& b, std::span<const int> cleared, Tally& tally, FallPlan& plan);
+
+// ---- chains on the board ----
+
+// True when some chain of three could be linked on the board as it stands.
+bool HasAnyChain(const Board& b);
+
+// Walks the legal chains of a board depth first. Buffers are kept between calls, so a search
+// per move allocates nothing once it has warmed up.
+class ChainSearch {
+ public:
+  // Every distinct legal chain of three or more balls (distinct by the set of balls; one path
+  // is kept for each set), giving up after `budget` steps so a huge one-colour region cannot
+  // stall a move. Every start gets its share of the budget; from each start the neighbour with
+  // the fewest ways on is tried first, so long chains turn up early.
+  void Enumerate(const Board& b, size_t budget = 40000);
+  size_t count() const { return starts_.size(); }
+  std::span<const int> chain(size_t k) const;
+  // The longest chain found by the last Enumerate (the first found among equals); empty when
+  // there was none.
+  std::span<const int> Longest() const;
+
+ private:
+  struct Key {
+    CellSet set;
+    int last = -1;
+    bool operator==(const Key&) const = default;
+  };
+  // Insert-only open addressing, emptied by bumping a generation rather than by clearing.
+  template <class K>
+  class Seen {
+   public:
+    void Begin(size_t expected);
+    bool Insert(const K& k, size_t hash);  // true when k is new
+
+   private:
+    void Grow();
+    std::vector<K> keys_;
+    std::vector<size_t> hashes_;
+    std::vector<uint32_t> gen_;
+    uint32_t now_ = 0;
+    size_t count_ = 0;
+  };
+  void Walk(int colour, size_t limit);
+
+  const Board* b_ = nullptr;
+  std::vector<int> flat_;        // every chain, one after another
+  std::vector<uint32_t> starts_; // where each chain begins in flat_
+  std::vector<int> path_;
+  CellSet mask_;
+  size_t steps_ = 0;
+  std::array<std::array<int8_t, 8>, kMaxCells> nbr_{};
+  std::array<int8_t, kMaxCells> nbrCount_{};
+  Seen<CellSet> seenSets_;
+  Seen<Key> seenStates_;
+};
+
+}  // namespace rules
