@@ -203,6 +203,40 @@ TEST_F(TextRendererTest, ThaiVowelsAndToneMarksStayOnTheirLetters) {
   }
 }
 
+// Drawn into one rect, labels of every script stand on one baseline: a Thai or Arabic label
+// must not ride higher than the English one because its font reserves room for marks.
+TEST_F(TextRendererTest, LabelsOfEveryScriptStandOnOneBaseline) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_TRUE(r);
+  {
+    TextRenderer drawer(r);
+    // Letters that sit on the baseline with nothing below it.
+    const char* samples[] = {"HHH", "ННН", "กกก", "ااا"};
+    std::vector<int> bottoms;
+    for (const char* sample : samples) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+      DrawCommand c = Line(sample, 80);
+      c.rect = {0, 50, 800, 200};
+      c.align = TextAlign::MiddleCenter;
+      drawer.Draw(c, 300);
+      SDL_RenderFlush(r);
+      int bottom = -1;
+      for (int y = 0; y < target->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target->pixels) + y * target->pitch);
+        for (int x = 0; x < target->w; ++x)
+          if ((row[x] & 0xFF) > 128) bottom = y;
+      }
+      bottoms.push_back(bottom);
+    }
+    for (size_t i = 1; i < bottoms.size(); ++i)
+      EXPECT_NEAR(bottoms[i], bottoms[0], 2) << samples[i] << " against " << samples[0];
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
 struct HanCase {
   const char* language;
   const char* text;

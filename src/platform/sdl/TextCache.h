@@ -87,7 +87,8 @@ struct RunImage {
 // costs nothing on later frames.
 struct LabelTexture {
   SDL_Texture* texture = nullptr;
-  int w = 0, h = 0, pad = 0;
+  int w = 0, h = 0;
+  int padX = 0, padTop = 0, padBottom = 0;  // the surface's margin around the label's box
   bool tinted = false;  // white glyphs, coloured at draw time
   void Free() {
     if (texture) SDL_DestroyTexture(texture);

@@ -177,8 +177,16 @@ struct TextRenderer::Impl : RunMeasure {
   // (coloured by the texture's colour modulation) and in their final colour otherwise.
   // `*borrowed` set: the surface is a cached run's, not the caller's to free, and valid only
   // until the run cache is trimmed, which the caller does once it is done with it.
-  SDL_Surface* Compose(const DrawCommand& cmd, bool tintLater, int* padOut, bool* borrowed) {
-    *padOut = 0;
+  // Where the label's box lies inside its surface. The box is what alignment places: the
+  // Latin font's ascent and descent around the baseline, so a label sits on the same baseline
+  // in every script; taller Thai, Arabic and CJK fonts draw into the margin above and below.
+  // An outline adds its width on every side.
+  struct Pads {
+    int x = 0, top = 0, bottom = 0;
+  };
+
+  SDL_Surface* Compose(const DrawCommand& cmd, bool tintLater, Pads* pads, bool* borrowed) {
+    *pads = {};
     *borrowed = false;
     if (cmd.text.empty() || !fonts->Has(FontSlot::Latin)) return nullptr;
     Lay(cmd, false);
@@ -226,6 +234,10 @@ struct TextRenderer::Impl : RunMeasure {
       totalH += line.height;
     }
 
+    pads->x = outline;
+    pads->top = outline + std::max(0, lines.front().ascent - TTF_FontAscent(base));
+    pads->bottom = outline + std::max(0, lines.back().height - lines.back().ascent + TTF_FontDescent(base));
+
     // Most labels are one run with nothing around it: that run's image is the label, with no
     // copy and no blending.
     if (!outline && lines.size() == 1 && lines[0].runs.size() == 1) {
@@ -270,7 +282,6 @@ struct TextRenderer::Impl : RunMeasure {
       }
     }
     ++rasterCount;
-    *padOut = outline;
     return out;
   }
 
@@ -300,7 +311,11 @@ struct TextRenderer::Impl : RunMeasure {
     LabelTexture t;
     t.tinted = !c.outline;
     bool borrowed = false;
-    SDL_Surface* surf = Compose(c, t.tinted, &t.pad, &borrowed);
+    Pads pads;
+    SDL_Surface* surf = Compose(c, t.tinted, &pads, &borrowed);
+    t.padX = pads.x;
+    t.padTop = pads.top;
+    t.padBottom = pads.bottom;
     if (surf) {
       t.texture = SDL_CreateTextureFromSurface(renderer, surf);
       t.w = surf->w;
@@ -398,9 +413,9 @@ std::vector<TextLineInfo> TextRenderer::Inspect(const DrawCommand& cmd) {
 
 SDL_Surface* TextRenderer::Rasterise(const DrawCommand& text) {
   if (!ok()) return nullptr;
-  int pad = 0;
+  Impl::Pads pads;
   bool borrowed = false;
-  SDL_Surface* s = impl_->Compose(text, false, &pad, &borrowed);
+  SDL_Surface* s = impl_->Compose(text, false, &pads, &borrowed);
   if (borrowed) s = SDL_DuplicateSurface(s);
   impl_->runs.Trim();
   return s;
@@ -410,12 +425,12 @@ void TextRenderer::Draw(const DrawCommand& c, int viewHeight) {
   if (!ok() || !impl_->renderer || c.text.empty() || c.color.a <= 0.f) return;
   const LabelTexture* e = impl_->Acquire(c);
   if (!e || !e->texture) return;
-  int bw = e->w - 2 * e->pad, bh = e->h - 2 * e->pad;
+  int bw = e->w - 2 * e->padX, bh = e->h - e->padTop - e->padBottom;
   int col = static_cast<int>(c.align) % 3, row = static_cast<int>(c.align) / 3;
   float left = c.rect.x, top = static_cast<float>(viewHeight) - (c.rect.y + c.rect.h);
   float x = col == 0 ? left : col == 1 ? left + (c.rect.w - bw) * .5f : left + c.rect.w - bw;
   float y = row == 0 ? top : row == 1 ? top + (c.rect.h - bh) * .5f : top + c.rect.h - bh;
-  SDL_Rect dst{static_cast<int>(std::lround(x)) - e->pad, static_cast<int>(std::lround(y)) - e->pad,
+  SDL_Rect dst{static_cast<int>(std::lround(x)) - e->padX, static_cast<int>(std::lround(y)) - e->padTop,
                e->w, e->h};
   RGBA8 col8 = ToRGBA8(c.color);
   if (e->tinted) SDL_SetTextureColorMod(e->texture, col8.r, col8.g, col8.b);

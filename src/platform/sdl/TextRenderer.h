@@ -65,6 +65,8 @@ class TextRenderer {
 
   // Lays out and rasterises a text command in its final colours into a new ARGB8888 surface
   // (the caller frees it with SDL_FreeSurface); null for empty text or when no font exists.
+  // The surface holds every glyph: outlines, and the marks of Thai and Arabic that reach
+  // above and below the Latin font's box, which Draw() aligns.
   // Only text, fontSize, color, align, outline*, wrap and rect.w are used.
   SDL_Surface* Rasterise(const DrawCommand& text);
 
