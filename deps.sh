@@ -5,7 +5,7 @@ PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev l
 libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
 fonts-noto-core fonts-noto-cjk gnuplot-nox libbotan-2-dev
 libharfbuzz-dev libfribidi-dev libicu-dev
-libzip-dev libpugixml-dev"
+libzip-dev libpugixml-dev libcurl4-openssl-dev"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

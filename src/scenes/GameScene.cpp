@@ -2,6 +2,7 @@
 // registry first, then the pool, the board controller and the UI root with the referee, and
 // the board builder last, whose waking loads the level and hands it to the referee.
 #include "scenes/GameScene.h"
+#include "scenes/ServicesContent.h"
 
 #include <algorithm>
 
@@ -361,6 +362,7 @@ std::string GameSceneStateJson() {
 }
 
 void BuildGameScene() {
+  AddServiceObjects(true);
   SkinSwitch::EnsureDefault();
 
   GameObject* camObj = GameObject::Create("Main Camera");

@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 #include "scenes/TipsViewBuild.h"
+#include "scenes/ServicesContent.h"
 #include "scenes/UiBuild.h"
 #include "toolutil/LanguageDropdown.h"
 #include "toolutil/LanguageTool.h"
@@ -16,6 +17,7 @@ namespace scenes {
 using namespace engine;
 
 void BuildMainScene() {
+  AddServiceObjects(false);
   GameObject* cam = GameObject::Create("Main Camera");
   cam->transform().SetPosition({0, 0, -10});
   auto* c = cam->AddComponent<Camera>();
