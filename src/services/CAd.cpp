@@ -1,6 +1,7 @@
 #include "services/CAd.h"
 
 #include "platform/Haptics.h"
+#include "platform/Locale.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/services/ServicesConfig.h"
 #include "services/CData.h"
@@ -48,7 +49,11 @@ void CAd::Start() {
 void CAd::openURL(const std::string& url) { OrvanePluginClass().CallStatic("openURL", {url}); }
 void CAd::openGameUrl(const std::string& url) { OrvanePluginClass().CallStatic("openGameUrl", {url}); }
 
-std::string CAd::getCountry() { return "US"; }
+std::string CAd::getCountry() {
+  // The device's country where the platform knows it; "US" otherwise.
+  std::string c = engine::Locale::Country();
+  return c.empty() ? "US" : c;
+}
 
 std::string CAd::getISO3Country() {
   std::string c = OrvanePluginClass().CallStaticString("getISO3Country");

@@ -5,7 +5,7 @@
 #include "platform/Guid.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/services/MediationSdk.h"
-#include "platform/services/ServiceHost.h"
+#include "toolutil/WaitToDoSomething.h"
 #include "platform/services/ServicesConfig.h"
 #include "services/CAd.h"
 #include "services/CDataEvenName.h"
@@ -115,7 +115,7 @@ void CAdMAX::ShowRewardRequest(const RewardRequestPtr& req) {
   }
   // The second chance answers this request, whatever other requests came meanwhile.
   std::weak_ptr<RewardRequest> w = req;
-  engine::services::After(kRewardSecondChanceSeconds, [this, alive = Alive(), w] {
+  WaitToDoSomething::Instance()->WaitForTimeToDo(kRewardSecondChanceSeconds, [this, alive = Alive(), w] {
     RewardRequestPtr q = w.lock();
     if (alive.expired() || !q || q->answered()) return;
     if (!AnyRewardInShow() && Sdk().IsRewardedAdReady(rewardedAdsAdUnitId)) ShowSdkReward(q);
@@ -188,7 +188,7 @@ void CAdMAX::OnRewardedAdLoadedEvent() {
 void CAdMAX::OnRewardedAdLoadFailedEvent() {
   RewardAdLoadError();
   rewardedAdsRetryAttempt += 1;
-  engine::services::After(float(RetryDelaySeconds(rewardedAdsRetryAttempt)), [this, alive = Alive()] {
+  WaitToDoSomething::Instance()->WaitForTimeToDo(float(RetryDelaySeconds(rewardedAdsRetryAttempt)), [this, alive = Alive()] {
     if (!alive.expired()) LoadRewardedAd();
   });
 }
@@ -212,7 +212,7 @@ void CAdMAX::OnInterstitialLoadedEvent() {
 void CAdMAX::OnInterstitialLoadFailedEvent() {
   InterstitialAdLoadError();
   interstitialRetryAttempt += 1;
-  engine::services::After(float(RetryDelaySeconds(interstitialRetryAttempt)), [this, alive = Alive()] {
+  WaitToDoSomething::Instance()->WaitForTimeToDo(float(RetryDelaySeconds(interstitialRetryAttempt)), [this, alive = Alive()] {
     if (!alive.expired()) LoadInterstitial();
   });
 }

@@ -1,6 +1,6 @@
 #include "services/CBackUpAd.h"
 
-#include "platform/services/ServiceHost.h"
+#include "toolutil/WaitToDoSomething.h"
 #include "platform/services/ServicesConfig.h"
 #include "services/CAd.h"
 
@@ -67,7 +67,7 @@ void CBackUpAd::InterstitialAdShowSucce() {
 void CBackUpAd::ArmRewardTimeout(const RewardRequestPtr& req, float seconds) {
   bool onScreen = rewardOnScreen_;
   std::weak_ptr<RewardRequest> w = req;
-  engine::services::After(seconds, [this, alive = Alive(), w, onScreen] {
+  WaitToDoSomething::Instance()->WaitForTimeToDo(seconds, [this, alive = Alive(), w, onScreen] {
     RewardRequestPtr r = w.lock();
     if (alive.expired()) return;
     if (!r || r->answered() || rewardShowing != r || rewardOnScreen_ != onScreen) return;
@@ -79,7 +79,7 @@ void CBackUpAd::ArmRewardTimeout(const RewardRequestPtr& req, float seconds) {
 void CBackUpAd::ArmInterstitialTimeout(const InterstitialRequestPtr& req, float seconds) {
   bool onScreen = interstitialOnScreen_;
   std::weak_ptr<InterstitialRequest> w = req;
-  engine::services::After(seconds, [this, alive = Alive(), w, onScreen] {
+  WaitToDoSomething::Instance()->WaitForTimeToDo(seconds, [this, alive = Alive(), w, onScreen] {
     InterstitialRequestPtr r = w.lock();
     if (alive.expired()) return;
     if (!r || r->answered() || interstitialShowing != r || interstitialOnScreen_ != onScreen) return;

@@ -2,6 +2,7 @@
 
 #include "platform/Inspect.h"
 #include "platform/Log.h"
+#include "toolutil/LanguageMgr.h"
 
 namespace Orvane {
 
@@ -9,7 +10,7 @@ namespace {
 bool loadOpen = false;
 }
 
-std::string ServicesUi::Translate(const std::string& key) { return key; }
+std::string ServicesUi::Translate(const std::string& key) { return LanguageMgr::Instance()->GetValueToKey(key); }
 
 void ServicesUi::Toast(const std::string& key) {
   std::string text = Translate(key);

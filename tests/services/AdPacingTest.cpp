@@ -1,5 +1,6 @@
 // The interstitial pacing gate, the provider choice, the load back-off and the rewarded
 // contract of the mediation provider, against the local SDK and plug-in.
+#include "platform/Locale.h"
 #include "services/CDataEvenName.h"
 #include "ServicesFixture.h"
 
@@ -233,7 +234,9 @@ TEST_F(ServicesTest, ReviewGateOpensOncePerRunAndFiveTimesInAll) {
     EXPECT_FALSE(cad.AskForReviewNowOK());
   }
   EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, true, false, false}));
-  EXPECT_EQ(Orvane::Ad::CAd::instance().getCountry(), "US");
+  engine::Locale::SetCountry("BR");
+  EXPECT_EQ(Orvane::Ad::CAd::instance().getCountry(), "BR");
+  engine::Locale::ClearCountry();
 }
 
 }  // namespace
