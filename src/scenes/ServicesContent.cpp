@@ -56,6 +56,13 @@ class TestAdScreen : public Component, public engine::services::AdPresenter {
     banner->SetActive(visible);
   }
 
+  // The stand-ins must never reach a screen that a scene load or a reset took away.
+  void OnDisable() override { Unregister(); }
+  void OnDestroy() override { Unregister(); }
+  void Unregister() {
+    if (engine::services::GetAdPresenter() == this) engine::services::SetAdPresenter(nullptr);
+  }
+
   void Bind() {
     close->onClick.AddListener([this] { Close(); });
     learnMore->onClick.AddListener([this] {
