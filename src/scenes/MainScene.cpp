@@ -47,6 +47,11 @@ void BuildMainScene() {
   AddImage(chooser, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f});
   auto* dropdown = chooser->AddComponent<Dropdown>();
   dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
+  // The caption leaves room on the left for the badge.
+  dropdown->captionText->rectTransform()->anchoredPosition.x += 45;
+  dropdown->captionText->rectTransform()->sizeDelta.x -= 90;
+  // The current language's badge, from Imgs/<language>/ through the canvas's LanguageTool.
+  AddImage(MakeRect(chooser, "Badge-lang_badge", {0, 0.5f}, {62, 0}, {80, 80}), "", {1, 1, 1, 1}, false);
   chooser->AddComponent<LanguageDropdown>();
   ui->AddComponent<LanguageTool>();
 

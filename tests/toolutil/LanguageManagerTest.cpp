@@ -209,6 +209,25 @@ TEST_F(LanguageManagerTest, ShippedTableIsComplete) {
 
 namespace {
 
+// Every localised image has an English one to fall back to, and every folder is a language.
+TEST_F(LanguageManagerTest, ShippedImagesHaveTheEnglishFallback) {
+  namespace fs = std::filesystem;
+  fs::path imgs = fs::path(engine::Resources::Root()) / "Imgs";
+  ASSERT_TRUE(fs::is_directory(imgs / "En"));
+  int images = 0;
+  for (const auto& folder : fs::directory_iterator(imgs)) {
+    std::string lang = folder.path().filename().string();
+    EXPECT_TRUE(LanguageTypes::FromName(lang)) << "Imgs/" << lang << " names no language";
+    for (const auto& file : fs::recursive_directory_iterator(folder.path())) {
+      if (!file.is_regular_file()) continue;
+      ++images;
+      fs::path rel = fs::relative(file.path(), folder.path());
+      EXPECT_TRUE(fs::exists(imgs / "En" / rel)) << "Imgs/" << lang << "/" << rel.string() << " has no English image";
+    }
+  }
+  EXPECT_GT(images, 0);
+}
+
 TEST_F(LanguageManagerTest, StateDumpSectionTellsTheLanguage) {
   engine::Locale::SetCountry("vn");
   mgr->SetLanguage(L::Vi);

@@ -74,6 +74,7 @@ TEST_F(LanguageScenesTest, ScenesShowTheLanguageOfTheRun) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<engine::Text>()->text, "เล่น");
   EXPECT_EQ(Named("LevelText-Level *=1")->GetComponent<engine::Text>()->text, "ด่าน 1");
+  EXPECT_EQ(Named("Badge-lang_badge")->GetComponent<engine::Image>()->sprite.path, "Imgs/Thai/lang_badge");
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(LanguageManager::kStoreKey));
 
   // Choosing another language in the chooser rewrites the scene at once and is stored.
