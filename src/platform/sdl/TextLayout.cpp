@@ -21,9 +21,8 @@ icu::BreakIterator* LineBreaker::LineIterator(const std::string& language) {
   // Japanese and Chinese by the strict kinsoku rules: no line starts with a small kana, a
   // prolonged sound mark or an iteration mark, as in printed text.
   std::string tag = language;
-  CjkRegion region = RegionOfLanguage(language);
-  bool cjk = region != CjkRegion::SimplifiedChinese || language.rfind("zh", 0) == 0;
-  if (cjk && region != CjkRegion::Korean) tag += "-u-lb-strict";
+  bool strict = RegionOfLanguage(language) == CjkRegion::Japanese || language.rfind("zh", 0) == 0;
+  if (strict) tag += "-u-lb-strict";
   icu::Locale loc = language.empty() ? icu::Locale::getRoot() : icu::Locale::forLanguageTag(tag, err);
   if (U_FAILURE(err)) {
     err = U_ZERO_ERROR;
@@ -141,6 +140,11 @@ struct ParagraphBreaker {
   // gives its last segment to the next line.
   void Break(size_t pb, size_t pe, int maxW, const std::string& language,
              std::vector<std::pair<size_t, size_t>>& lines) {
+    // Most labels fit their box: one measure, and the line rules are not needed.
+    if (size_t end = TrimEnd(s, pb, pe); Width(pb, end) <= maxW) {
+      lines.push_back({pb, end});
+      return;
+    }
     std::vector<size_t> opps;
     breaker.Opportunities(s, pb, pe, language, opps);
     std::vector<size_t> ends;  // segment ends on the current line
