@@ -15,6 +15,7 @@
 #include "platform/Renderer.h"
 #include "platform/World.h"
 #include "platform/ui/Graphic.h"
+#include "toolutil/LanguageMgr.h"
 #include "toolutil/LocalData.h"
 
 using namespace engine;
@@ -65,7 +66,7 @@ void CreateCube::SetBaseInfo() {
 
 void CreateCube::InitLevelTarget() {
   int L = PlayerPrefs::GetInt(LocalData::Level, 0);
-  if (LevelText) LevelText->text = "Level " + std::to_string(L);
+  if (LevelText) LevelText->text = LanguageMgr::Instance()->GetValueToKey("Level *", std::to_string(L));
   if (L >= 0 && L <= 30) {
     if (In(kTutorialLevels, L)) {
       if (NovicePanel) {

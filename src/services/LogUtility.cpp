@@ -1,6 +1,7 @@
 #include "services/LogUtility.h"
 
 #include "platform/Log.h"
+#include "toolutil/LanguageUtil.h"
 
 namespace Orvane {
 
@@ -9,6 +10,11 @@ bool debugSink = false;
 }
 
 LogUtility LogUtility::instance;
+
+// The localisation classes of the tool layer, which cannot reach up to this one, write their
+// service lines through this sink.
+const bool kLanguageLogAttached =
+    (LanguageLog::Sink() = [](const std::string& line) { LogUtility::instance.Log(line); }, true);
 
 void LogUtility::Log(const std::string& text) const {
   if (debugSink) engine::Log::Info(text);

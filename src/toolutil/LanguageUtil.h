@@ -8,7 +8,7 @@
 // belong to the game's service log, which keeps nothing unless a sink is attached; the lines
 // that matter for a missing text go to the engine log beside them.
 namespace LanguageLog {
-// Attached by tests and by the service log once a sink is wanted; empty by default.
+// The service log (Orvane::LogUtility) attaches itself here; tests put their own in its place.
 std::function<void(const std::string&)>& Sink();
 inline void Utility(const std::string& line) {
   if (auto& s = Sink()) s(line);

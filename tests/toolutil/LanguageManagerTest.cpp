@@ -10,6 +10,7 @@
 
 #include "app/common/App.h"
 #include "platform/Inspect.h"
+#include "services/LogUtility.h"
 
 #include "LanguageTestUtil.h"
 #include "toolutil/LanguageMgr.h"
@@ -93,6 +94,19 @@ TEST_F(LanguageManagerTest, MarkerLinesOfAnEmptyCell) {
   mgr->GetTextByKey("NoStar", "1");
   EXPECT_EQ(utilityLog,
             (std::vector<std::string>{"-----------------------------LanguageManager--------------------------"}));
+}
+
+// The marker lines belong to the service log: silent unless its debug switch is on.
+TEST_F(LanguageManagerTest, MarkerLinesGoThroughTheServiceLog) {
+  ASSERT_TRUE(savedUtilitySink_);
+  LanguageLog::Sink() = savedUtilitySink_;
+  mgr->LanguageKey = L::Vi;
+  mgr->GetTextByKey("Empty");
+  EXPECT_FALSE(EngineLogHas("-----------LanguageManager--------------------------"));
+  Orvane::LogUtility::SetDebug(true);
+  mgr->GetTextByKey("Empty");
+  Orvane::LogUtility::SetDebug(false);
+  EXPECT_TRUE(EngineLogHas("-----------LanguageManager--------------------------"));
 }
 
 TEST_F(LanguageManagerTest, MgrForwardsToTheManager) {

@@ -46,13 +46,14 @@ class LanguageTest : public enginetest::WorldTest {
     engine::Locale::ClearCountry();
     MessageCenter::ClearMsgListener();
     engine::Log::SetSink([this](engine::LogLevel, const std::string& line) { engineLog.push_back(line); });
+    savedUtilitySink_ = LanguageLog::Sink();
     LanguageLog::Sink() = [this](const std::string& line) { utilityLog.push_back(line); };
     savedRoot_ = engine::Resources::Root();
   }
   void TearDown() override {
     engine::Resources::SetRoot(savedRoot_);
     engine::Log::SetSink(nullptr);
-    LanguageLog::Sink() = nullptr;
+    LanguageLog::Sink() = savedUtilitySink_;
     MessageCenter::ClearMsgListener();
     engine::Locale::ClearCountry();
     enginetest::WorldTest::TearDown();
@@ -66,6 +67,8 @@ class LanguageTest : public enginetest::WorldTest {
 
   std::vector<std::string> engineLog;
   std::vector<std::string> utilityLog;
+  // The sink the service log attached, put aside while the test captures.
+  std::function<void(const std::string&)> savedUtilitySink_;
 
  private:
   std::string savedRoot_;
