@@ -6,6 +6,8 @@ libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-de
 fonts-noto-core fonts-noto-cjk gnuplot-nox libbotan-2-dev
 libharfbuzz-dev libfribidi-dev libicu-dev
 libzip-dev libpugixml-dev libcurl4-openssl-dev"
+# The browser build and its test.
+PKGS="$PKGS emscripten nodejs npm chromium lame vorbis-tools pngquant"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

@@ -1,7 +1,9 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -43,6 +45,47 @@ DateTime FromTm(const std::tm& t) {
   return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
+// UTC calendar maths in 64 bits, by day counts from 1970-01-01 in the proleptic Gregorian
+// calendar, rather than through time_t, which is 32 bits on some targets (wasm) and ends in 2038.
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = FloorDiv(y, 400);
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+DateTime CivilFromSeconds(int64_t unixSeconds) {
+  int64_t days = FloorDiv(unixSeconds, 86400);
+  int64_t secs = unixSeconds - days * 86400;
+  days += 719468;
+  const int64_t era = FloorDiv(days, 146097);
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  return DateTime{static_cast<int>(y), m, d, static_cast<int>(secs / 3600),
+                  static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
+}
+
+// The zone's offset from UTC at an instant, in seconds. Where time_t cannot hold the instant,
+// the nearest instant it can hold stands in (zone rules that far out are a guess anyway).
+int64_t LocalOffsetAt(int64_t unixSeconds) {
+  constexpr int64_t lo = std::numeric_limits<std::time_t>::min() + 86400;
+  constexpr int64_t hi = std::numeric_limits<std::time_t>::max() - 86400;
+  std::time_t tt = static_cast<std::time_t>(std::clamp(unixSeconds, lo, hi));
+  std::tm t{};
+  localtime_r(&tt, &t);
+  return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec}.ToUnixUtc() -
+         static_cast<int64_t>(tt);
+}
+
 }  // namespace
 
 std::string DateTime::ToString() const {
@@ -77,29 +120,31 @@ bool DateTime::Parse(const std::string& text, DateTime& out) {
 }
 
 int64_t DateTime::ToUnixLocal() const {
-  std::tm t = ToTm(*this);
-  return static_cast<int64_t>(std::mktime(&t));
+  const int64_t asUtc = ToUnixUtc();
+  if (asUtc > std::numeric_limits<std::time_t>::min() + 2 * 86400 &&
+      asUtc < std::numeric_limits<std::time_t>::max() - 2 * 86400) {
+    std::tm t = ToTm(*this);
+    return static_cast<int64_t>(std::mktime(&t));
+  }
+  return asUtc - LocalOffsetAt(asUtc);
 }
 
 int64_t DateTime::ToUnixUtc() const {
-  std::tm t = ToTm(*this);
-  t.tm_isdst = 0;
-  return static_cast<int64_t>(timegm(&t));
+  return DaysFromCivil(year, month, day) * 86400 + int64_t(hour) * 3600 + int64_t(minute) * 60 + second;
 }
 
 DateTime DateTime::FromUnixLocal(int64_t unixSeconds) {
-  std::time_t tt = static_cast<std::time_t>(unixSeconds);
-  std::tm t{};
-  localtime_r(&tt, &t);
-  return FromTm(t);
+  if (unixSeconds >= std::numeric_limits<std::time_t>::min() &&
+      unixSeconds <= std::numeric_limits<std::time_t>::max()) {
+    std::time_t tt = static_cast<std::time_t>(unixSeconds);
+    std::tm t{};
+    localtime_r(&tt, &t);
+    return FromTm(t);
+  }
+  return CivilFromSeconds(unixSeconds + LocalOffsetAt(unixSeconds));
 }
 
-DateTime DateTime::FromUnixUtc(int64_t unixSeconds) {
-  std::time_t tt = static_cast<std::time_t>(unixSeconds);
-  std::tm t{};
-  gmtime_r(&tt, &t);
-  return FromTm(t);
-}
+DateTime DateTime::FromUnixUtc(int64_t unixSeconds) { return CivilFromSeconds(unixSeconds); }
 
 int64_t Clock::UtcNowSeconds() {
   if (g_fixed) return g_fixedSeconds;

@@ -1,6 +1,6 @@
 #include "toolutil/MusicUtil.h"
 
-#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -24,10 +24,14 @@ float Clamp01(float v) {
 
 // The float's shortest decimal form as a double, so 0.7f is stored as 0.7 rather than
 // 0.699999988079071.
+// The fewest significant digits that read back as the same float (nine always do). Not
+// std::to_chars: the web build's standard library has no float overload of it.
 double StoredNumber(float f) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
-  *res.ptr = '\0';
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
   return std::strtod(buf, nullptr);
 }
 

@@ -1,0 +1,241 @@
+// The browser build played as a phone player would: headless Chromium with a touch screen at
+// device scale 2, touches sent through the DevTools protocol, the site served on loopback.
+// It starts on level 2, drags a chain, sees the moves and the targets change, plays the level
+// to its end panel, goes home, reloads the page and closes the tab, and finds the progress kept.
+//
+// The browser is Debian's chromium (or ORBLINK_CHROMIUM). When it cannot start, the test fails
+// with the reason: a browser test that quietly does nothing would hide a broken web build.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+const fs = require('node:fs');
+const { spawn, execSync } = require('node:child_process');
+const { chromium } = require('playwright-core');
+
+const repo = path.resolve(__dirname, '..', '..');
+const site = process.env.ORBLINK_SITE || path.join(repo, 'build-web', 'site');
+const SEED = 20240;
+const FIRST_LOAD_BUDGET = 3 * 1024 * 1024;
+
+function chromiumPath() {
+  if (process.env.ORBLINK_CHROMIUM) return process.env.ORBLINK_CHROMIUM;
+  try { return execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim(); } catch (e) { return ''; }
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const srv = spawn(process.execPath, [path.join(repo, 'web', 'tools', 'serve.js'), site, '0'],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+    srv.on('exit', (code) => reject(new Error(`the site server stopped (${code}); is the site built?`)));
+    srv.stdout.on('data', (d) => {
+      const m = /serving (\S+)/.exec(String(d));
+      if (m) resolve({ url: m[1], stop: () => srv.kill() });
+    });
+  });
+}
+
+async function launch() {
+  const exe = chromiumPath();
+  assert.ok(exe, 'no chromium on PATH and ORBLINK_CHROMIUM unset: deps.sh installs it');
+  // The machine's network is closed: nothing in the background may try to reach out.
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  try {
+    return await chromium.launch({ executablePath: exe, args, timeout: 60000 });
+  } catch (e) {
+    throw new Error(`headless Chromium (${exe}) did not start: ${e.message}`);
+  }
+}
+
+// Touches as a phone sends them, so the page sees touch-born pointer events.
+class Finger {
+  constructor(page, cdp) { this.page = page; this.cdp = cdp; }
+  async at(type, p) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+    });
+  }
+  async frames(n) {
+    await this.page.evaluate((k) => new Promise((ok) => {
+      const f = () => (--k <= 0 ? ok() : requestAnimationFrame(f));
+      requestAnimationFrame(f);
+    }), n);
+  }
+  async tap(p) {
+    await this.at('touchStart', p);
+    await this.frames(3);
+    await this.at('touchEnd', p);
+    await this.frames(3);
+  }
+  // Presses on the first point, slides through the others, lifts on the last.
+  async drag(points) {
+    await this.at('touchStart', points[0]);
+    await this.frames(3);
+    for (let i = 1; i < points.length; ++i) {
+      const a = points[i - 1], b = points[i];
+      for (let s = 1; s <= 4; ++s) {
+        await this.at('touchMove', { x: a.x + (b.x - a.x) * s / 4, y: a.y + (b.y - a.y) * s / 4 });
+        await this.frames(1);
+      }
+      await this.frames(2);
+    }
+    await this.at('touchEnd', points[points.length - 1]);
+  }
+}
+
+async function booted(page) {
+  await page.waitForFunction(() => window.orblink && (window.orblink.error || window.orblink.firstCompleteMs > 0),
+                             null, { timeout: 30000 });
+  const error = await page.evaluate(() => window.orblink.error);
+  assert.strictEqual(error, null, `the page reported: ${error}`);
+}
+
+async function buttonPoint(page, name) {
+  await page.waitForFunction((n) => window.orblink.objectRect(n) !== null, name, { timeout: 15000 });
+  return page.evaluate((n) => {
+    const r = window.orblink.objectRect(n);
+    return window.orblink.toClient(r.x + r.w / 2, r.y + r.h / 2);
+  }, name);
+}
+
+async function settled(page) {
+  await page.waitForFunction(() => window.orblink.settled(), null, { timeout: 30000 });
+  return page.evaluate(() => window.orblink.state());
+}
+
+// The longest chain of plain balls of one colour that the rules would take (eight neighbours,
+// no cell twice), preferring a colour the level asks for; at least three balls, or null.
+function findChain(state) {
+  const wanted = new Set(state.targets.filter((t) => !t.done).map((t) => t.type));
+  const at = new Map();
+  for (const c of state.cells)
+    if (c.ballType === 'e_colour' && c.gridType !== 'e_obstruct') at.set(`${c.col},${c.row}`, c);
+  let best = null;
+  const score = (chain) => chain.length + (wanted.has(chain[0].color) ? 100 : 0);
+  const walk = (chain, seen) => {
+    if (chain.length >= 3 && (!best || score(chain) > score(best))) best = chain.slice();
+    if (chain.length >= 7) return;
+    const last = chain[chain.length - 1];
+    for (let dc = -1; dc <= 1; ++dc)
+      for (let dr = -1; dr <= 1; ++dr) {
+        const n = at.get(`${last.col + dc},${last.row + dr}`);
+        if (!n || seen.has(n) || n.color !== last.color) continue;
+        seen.add(n); chain.push(n);
+        walk(chain, seen);
+        chain.pop(); seen.delete(n);
+      }
+  };
+  for (const c of at.values()) walk([c], new Set([c]));
+  return best;
+}
+
+async function chainPoints(page, chain) {
+  return page.evaluate((cells) => cells.map((c) => {
+    const p = window.orblink.cellPoint(c.col, c.row);
+    return window.orblink.toClient(p.x, p.y);
+  }), chain.map((c) => ({ col: c.col, row: c.row })));
+}
+
+function median(a) {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+}
+
+test('level 2 played by touch in headless Chromium keeps its progress', { timeout: 240000 }, async (t) => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site at ${site}: run ./build.sh --web`);
+  const server = await serve();
+  t.after(() => server.stop());
+  const browser = await launch();
+  t.after(() => browser.close());
+
+  const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 2,
+                                             hasTouch: true, isMobile: true });
+  let page = await context.newPage();
+  const problems = [];
+  const watch = (p) => p.on('pageerror', (e) => problems.push(e.message));
+  watch(page);
+
+  const url = `${server.url}?seed=${SEED}`;
+  await page.goto(url);
+  await booted(page);
+  await page.waitForLoadState('networkidle');
+  // What came over the wire (compressed bodies) for the page and all it fetched so far.
+  const firstLoad = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+    ...performance.getEntriesByType('resource')].reduce((n, e) => n + e.encodedBodySize, 0));
+  const timing = await page.evaluate(() => ({ boot: window.orblink.bootMs, first: window.orblink.firstFrameMs,
+                                              complete: window.orblink.firstCompleteMs }));
+  // The player reached level 2 earlier: that is what the store holds, under the desktop's key.
+  await page.evaluate(() => localStorage.setItem('orblink/Level', '1:2'));
+  await page.reload();
+  await booted(page);
+
+  const cdp = await context.newCDPSession(page);
+  let finger = new Finger(page, cdp);
+  await finger.tap(await buttonPoint(page, 'PlayButton'));
+  await page.waitForFunction(() => window.orblink.state().level === 2, null, { timeout: 15000 });
+  let before = await settled(page);
+  assert.ok(before.gameStart, 'the level takes input after its opening');
+  assert.strictEqual(before.level, 2);
+
+  // One chain by touch: a move is spent and the level's target counts it.
+  const chain = findChain(before);
+  assert.ok(chain, 'level 2 opens with a chain of three');
+  const framesAtRelease = await page.evaluate(() => window.orblink.frames);
+  await finger.drag(await chainPoints(page, chain));
+  await page.waitForFunction((s) => window.orblink.state().step < s, before.step, { timeout: 15000 });
+  let after = await settled(page);
+  const resolving = await page.evaluate((f0) => {
+    const n = window.orblink.frames - f0, o = window.orblink;
+    return { frames: n, step: o.stepMs.slice(-n), draw: o.drawMs.slice(-n) };
+  }, framesAtRelease);
+  assert.strictEqual(after.step, before.step - 1, 'one chain costs one move');
+  const got = (s) => s.targets.reduce((n, x) => n + x.got, 0);
+  assert.ok(got(after) > got(before), `the targets count the cleared balls (${got(before)} -> ${got(after)})`);
+
+  // On to the level's end, chain after chain, as long as moves last.
+  for (let guard = 0; guard < 40 && !after.victoryPanel && !after.lossPanel; ++guard) {
+    const next = findChain(after);
+    if (!next) { await finger.frames(30); after = await settled(page); continue; }
+    const step = after.step;
+    await finger.drag(await chainPoints(page, next));
+    await page.waitForFunction((s) => { const st = window.orblink.state(); return st.step < s || st.victoryPanel || st.lossPanel; },
+                               step, { timeout: 15000 });
+    after = await settled(page);
+    await page.waitForFunction(() => { const st = window.orblink.state(); return !st.isWin || st.victoryPanel; }, null, { timeout: 30000 });
+    after = await page.evaluate(() => window.orblink.state());
+  }
+  await page.waitForFunction(() => { const s = window.orblink.state(); return s.victoryPanel || s.lossPanel; }, null, { timeout: 30000 });
+  after = await page.evaluate(() => window.orblink.state());
+  const won = after.victoryPanel;
+  const expectLevel = won ? 3 : 2;
+
+  // Home: the main scene, showing the level the store now holds.
+  await finger.tap(await buttonPoint(page, 'Home'));
+  await buttonPoint(page, 'PlayButton');
+  assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
+
+  // A reload and a closed tab both find it.
+  await page.reload();
+  await booted(page);
+  assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
+  await page.close();
+  page = await context.newPage();
+  watch(page);
+  await page.goto(url);
+  await booted(page);
+  finger = new Finger(page, await context.newCDPSession(page));
+  await finger.tap(await buttonPoint(page, 'PlayButton'));
+  await page.waitForFunction((l) => window.orblink.state().level === l, expectLevel, { timeout: 15000 });
+
+  assert.deepStrictEqual(problems, [], 'no script errors on the page');
+  assert.ok(firstLoad <= FIRST_LOAD_BUDGET, `first load ${firstLoad} bytes is over the ${FIRST_LOAD_BUDGET} budget`);
+  const report = {
+    firstLoadBytes: firstLoad, bootMs: Math.round(timing.boot), firstFrameMs: Math.round(timing.first),
+    firstCompleteFrameMs: Math.round(timing.complete), levelEnded: won ? 'won' : 'lost',
+    resolveFrames: resolving.frames, resolveStepMsMedian: +median(resolving.step).toFixed(3),
+    resolveStepMsMax: +Math.max(...resolving.step).toFixed(3), resolveDrawMsMedian: +median(resolving.draw).toFixed(3),
+    resolveDrawMsMax: +Math.max(...resolving.draw).toFixed(3),
+  };
+  console.log('web figures: ' + JSON.stringify(report));
+});

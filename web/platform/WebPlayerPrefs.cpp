@@ -1,0 +1,341 @@
+// The preferences store in a browser: the desktop store's keys and kinds, kept in the page's
+// localStorage, one item per key, so a reload or a closed tab finds them again. SQLite has no
+// build for the page; localStorage is synchronous like the desktop store's committed writes,
+// which is what lets the game's Get-after-Set code run unchanged.
+//
+// An item is "orblink/" + key -> "<kind>:<value>", with the desktop file's kind numbers
+// (1 int, 2 float, 3 string). Strings that are not valid UTF-8, or hold a NUL, cannot pass
+// through a JS string unharmed; they are written as "3x:" and their bytes in hex.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+// clang-format off
+EM_JS(int, orb_ls_available, (), {
+  try {
+    if (typeof localStorage === 'undefined' || localStorage === null) return 0;
+    const probe = 'orblink/.probe';
+    localStorage.setItem(probe, '1');
+    localStorage.removeItem(probe);
+    return 1;
+  } catch (e) { return 0; }
+});
+
+// Every item under the prefix as a JSON object, in memory the caller frees.
+EM_JS(char*, orb_ls_dump, (const char* prefix), {
+  const p = UTF8ToString(prefix);
+  const out = {};
+  try {
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = localStorage.key(i);
+      if (k !== null && k.startsWith(p)) out[k.substring(p.length)] = localStorage.getItem(k);
+    }
+  } catch (e) { return 0; }
+  const text = JSON.stringify(out);
+  const n = lengthBytesUTF8(text) + 1;
+  const mem = _malloc(n);
+  stringToUTF8(text, mem, n);
+  return mem;
+});
+
+EM_JS(int, orb_ls_set, (const char* key, const char* value), {
+  try { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); return 1; }
+  catch (e) { return 0; }
+});
+
+EM_JS(int, orb_ls_remove, (const char* key), {
+  try { localStorage.removeItem(UTF8ToString(key)); return 1; } catch (e) { return 0; }
+});
+
+EM_JS(int, orb_ls_remove_prefixed, (const char* prefix), {
+  const p = UTF8ToString(prefix);
+  try {
+    const doomed = [];
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = localStorage.key(i);
+      if (k !== null && k.startsWith(p)) doomed.push(k);
+    }
+    for (const k of doomed) localStorage.removeItem(k);
+    return 1;
+  } catch (e) { return 0; }
+});
+// clang-format on
+
+namespace engine {
+namespace {
+
+enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
+const char* kPrefix = "orblink/";
+
+struct Value {
+  int kind = kInt;
+  int32_t i = 0;
+  float f = 0.f;
+  std::string s;
+};
+
+struct Store {
+  bool persistent = false;
+  std::unordered_map<std::string, Value> cache;
+  std::unordered_set<std::string> pending;  // keys whose last write did not reach storage
+  bool pendingDeleteAll = false;
+  bool failing = false;
+};
+Store g;
+
+bool IsPlainText(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0) return false;
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Encode(const Value& v) {
+  char buf[48];
+  switch (v.kind) {
+    case kInt:
+      std::snprintf(buf, sizeof buf, "1:%d", v.i);
+      return buf;
+    case kFloat:
+      std::snprintf(buf, sizeof buf, "2:%.9g", static_cast<double>(v.f));  // round-trips a float
+      return buf;
+    default: {
+      if (IsPlainText(v.s)) return "3:" + v.s;
+      std::string out = "3x:";
+      static const char* hex = "0123456789abcdef";
+      for (unsigned char c : v.s) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+      }
+      return out;
+    }
+  }
+}
+
+bool Decode(const std::string& text, Value& v) {
+  auto colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  std::string kind = text.substr(0, colon), body = text.substr(colon + 1);
+  char* end = nullptr;
+  if (kind == "1") {
+    long long n = std::strtoll(body.c_str(), &end, 10);
+    if (body.empty() || *end || n < INT32_MIN || n > INT32_MAX) return false;
+    v.kind = kInt;
+    v.i = static_cast<int32_t>(n);
+    return true;
+  }
+  if (kind == "2") {
+    float f = std::strtof(body.c_str(), &end);
+    if (body.empty() || *end) return false;
+    v.kind = kFloat;
+    v.f = f;
+    return true;
+  }
+  if (kind == "3") {
+    v.kind = kString;
+    v.s = body;
+    return true;
+  }
+  if (kind == "3x") {
+    if (body.size() % 2) return false;
+    v.kind = kString;
+    v.s.clear();
+    for (size_t i = 0; i < body.size(); i += 2) {
+      auto nib = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+      int hi = nib(body[i]), lo = nib(body[i + 1]);
+      if (hi < 0 || lo < 0) return false;
+      v.s += static_cast<char>(hi << 4 | lo);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool WriteItem(const std::string& key) {
+  if (!g.persistent) return true;
+  std::string item = kPrefix + key;
+  auto it = g.cache.find(key);
+  if (it == g.cache.end()) return orb_ls_remove(item.c_str()) != 0;
+  return orb_ls_set(item.c_str(), Encode(it->second).c_str()) != 0;
+}
+
+bool WriteDeleteAll() { return !g.persistent || orb_ls_remove_prefixed(kPrefix) != 0; }
+
+void NoteFailure(const std::string& what) {
+  if (!g.failing)
+    Log::Error("PlayerPrefs: could not save " + what +
+               " (the browser refused the write; storage full?); keeping it in memory for this run");
+  g.failing = true;
+}
+
+void FlushPending() {
+  if (!g.persistent) return;
+  if (g.pendingDeleteAll) {
+    if (!WriteDeleteAll()) return;
+    g.pendingDeleteAll = false;
+  }
+  for (auto it = g.pending.begin(); it != g.pending.end();) {
+    if (!WriteItem(*it)) return;
+    it = g.pending.erase(it);
+  }
+  if (g.failing) Log::Info("PlayerPrefs: saving works again; held values are written");
+  g.failing = false;
+}
+
+void Persist(const std::string& key) {
+  if (!g.persistent) return;
+  if (WriteItem(key)) {
+    g.pending.erase(key);
+    if (g.failing || g.pendingDeleteAll || !g.pending.empty()) FlushPending();
+  } else {
+    NoteFailure("\"" + key + "\"");
+    g.pending.insert(key);
+  }
+}
+
+void Put(const std::string& key, Value v) {
+  auto it = g.cache.find(key);
+  if (it != g.cache.end()) {
+    const Value& old = it->second;
+    bool same = old.kind == v.kind &&
+                (v.kind == kInt ? old.i == v.i
+                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(float)) == 0
+                                    : old.s == v.s);
+    if (same && !g.pending.count(key) && !g.pendingDeleteAll) return;
+    it->second = std::move(v);
+  } else {
+    g.cache.emplace(key, std::move(v));
+  }
+  Persist(key);
+}
+
+void ResetMemory() {
+  g = Store{};
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+  auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kInt) ? it->second.i : def;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+  auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kFloat) ? it->second.f : def;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
+  auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kString) ? it->second.s : def;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return g.cache.count(key) != 0; }
+
+void PlayerPrefs::SetInt(const std::string& key, int v) {
+  Value x;
+  x.kind = kInt;
+  x.i = v;
+  Put(key, std::move(x));
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+  Value x;
+  x.kind = kFloat;
+  x.f = v;
+  Put(key, std::move(x));
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
+  Value x;
+  x.kind = kString;
+  x.s = v;
+  Put(key, std::move(x));
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  if (g.cache.erase(key) == 0 && !g.pending.count(key)) return;
+  Persist(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  g.cache.clear();
+  g.pending.clear();
+  if (!g.persistent) return;
+  if (WriteDeleteAll()) {
+    g.pendingDeleteAll = false;
+    g.failing = false;
+  } else {
+    NoteFailure("the deletion of all keys");
+    g.pendingDeleteAll = true;
+  }
+}
+
+void PlayerPrefs::Save() { FlushPending(); }
+
+int PlayerPrefs::PendingWrites() {
+  return static_cast<int>(g.pending.size()) + (g.pendingDeleteAll ? 1 : 0);
+}
+
+// The page has one store, its origin's localStorage; `dir` has no meaning here.
+bool PlayerPrefs::Open(const std::string& /*dir*/) {
+  Close();
+  if (!orb_ls_available()) {
+    Log::Error("PlayerPrefs: this browser gives the page no storage (private mode or blocked); "
+               "progress is kept in memory only");
+    return false;
+  }
+  char* dump = orb_ls_dump(kPrefix);
+  if (!dump) {
+    Log::Error("PlayerPrefs: the stored values cannot be read; progress is kept in memory only");
+    return false;
+  }
+  nlohmann::json items = nlohmann::json::parse(dump, nullptr, false);
+  std::free(dump);
+  if (!items.is_object()) {
+    Log::Error("PlayerPrefs: the stored values cannot be read; progress is kept in memory only");
+    return false;
+  }
+  for (auto& [key, text] : items.items()) {
+    Value v;
+    if (!text.is_string() || !Decode(text.get<std::string>(), v)) {
+      // Left in storage untouched, as the desktop store leaves rows it cannot read.
+      Log::Warning("PlayerPrefs: ignoring stored key \"" + key + "\" that cannot be read");
+      continue;
+    }
+    g.cache[key] = std::move(v);
+  }
+  g.persistent = true;
+  return true;
+}
+
+void PlayerPrefs::UseMemory() { ResetMemory(); }
+
+void PlayerPrefs::Close() {
+  FlushPending();
+  if (PendingWrites() > 0)
+    Log::Error("PlayerPrefs: " + std::to_string(PendingWrites()) +
+               " values never reached storage and are lost on close");
+  ResetMemory();
+}
+
+std::string PlayerPrefs::DataDirectory() { return g.persistent ? "localStorage" : ""; }
+
+}  // namespace engine
