@@ -9,6 +9,8 @@ libzip-dev libpugixml-dev libcurl4-openssl-dev"
 # The browser build and its test.
 PKGS="$PKGS emscripten nodejs npm chromium lame vorbis-tools pngquant"
 MISSING=""
+# A node.js from elsewhere (NodeSource's) brings its own npm, which Debian's npm cannot join.
+command -v npm >/dev/null 2>&1 && PKGS=$(echo "$PKGS" | sed 's/\bnpm\b//')
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
 done
