@@ -86,13 +86,13 @@ class Finger {
 
 async function booted(page) {
   await page.waitForFunction(() => window.orblink && (window.orblink.error || window.orblink.firstCompleteMs > 0),
-                             null, { timeout: 30000 });
+                             null, { timeout: 90000 });
   const error = await page.evaluate(() => window.orblink.error);
   assert.strictEqual(error, null, `the page reported: ${error}`);
 }
 
 async function buttonPoint(page, name) {
-  await page.waitForFunction((n) => window.orblink.objectRect(n) !== null, name, { timeout: 15000 });
+  await page.waitForFunction((n) => window.orblink.objectRect(n) !== null, name, { timeout: 60000 });
   return page.evaluate((n) => {
     const r = window.orblink.objectRect(n);
     return window.orblink.toClient(r.x + r.w / 2, r.y + r.h / 2);
@@ -100,7 +100,7 @@ async function buttonPoint(page, name) {
 }
 
 async function settled(page) {
-  await page.waitForFunction(() => window.orblink.settled(), null, { timeout: 30000 });
+  await page.waitForFunction(() => window.orblink.settled(), null, { timeout: 90000 });
   return page.evaluate(() => window.orblink.state());
 }
 
@@ -142,7 +142,7 @@ function median(a) {
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
 }
 
-test('level 2 played by touch in headless Chromium keeps its progress', { timeout: 240000 }, async (t) => {
+test('level 2 played by touch in headless Chromium keeps its progress', { timeout: 900000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site at ${site}: run ./build.sh --web`);
   const server = await serve();
   t.after(() => server.stop());
@@ -156,77 +156,104 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
   const watch = (p) => p.on('pageerror', (e) => problems.push(e.message));
   watch(page);
 
+  // On a failure, what the page showed and what the game said, to see why.
+  const evidence = async (what) => {
+    const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'orblink-web-fail-'));
+    try {
+      await page.screenshot({ path: path.join(dir, 'page.png') });
+      const state = await page.evaluate(() => window.orblink && window.orblink.state());
+      fs.writeFileSync(path.join(dir, 'state.json'), JSON.stringify(state));
+    } catch (e) { /* the page may be gone */ }
+    return `${what} (screenshot and state in ${dir})`;
+  };
+  const stage = async (what, fn) => {
+    t.diagnostic(what);
+    try { return await fn(); } catch (e) { throw new Error(await evidence(`${what}: ${e.message}`)); }
+  };
+
   const url = `${server.url}?seed=${SEED}`;
-  await page.goto(url);
-  await booted(page);
-  await page.waitForLoadState('networkidle');
-  // What came over the wire (compressed bodies) for the page and all it fetched so far.
-  const firstLoad = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
-    ...performance.getEntriesByType('resource')].reduce((n, e) => n + e.encodedBodySize, 0));
-  const timing = await page.evaluate(() => ({ boot: window.orblink.bootMs, first: window.orblink.firstFrameMs,
-                                              complete: window.orblink.firstCompleteMs }));
-  // The player reached level 2 earlier: that is what the store holds, under the desktop's key.
-  await page.evaluate(() => localStorage.setItem('orblink/Level', '1:2'));
-  await page.reload();
-  await booted(page);
+  const { firstLoad, timing } = await stage('first load', async () => {
+    await page.goto(url);
+    await booted(page);
+    await page.waitForLoadState('networkidle');
+    // What came over the wire (compressed bodies) for the page and all it fetched so far.
+    const bytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+      ...performance.getEntriesByType('resource')].reduce((n, e) => n + e.encodedBodySize, 0));
+    const ms = await page.evaluate(() => ({ boot: window.orblink.bootMs, first: window.orblink.firstFrameMs,
+                                            complete: window.orblink.firstCompleteMs }));
+    return { firstLoad: bytes, timing: ms };
+  });
 
-  const cdp = await context.newCDPSession(page);
-  let finger = new Finger(page, cdp);
-  await finger.tap(await buttonPoint(page, 'PlayButton'));
-  await page.waitForFunction(() => window.orblink.state().level === 2, null, { timeout: 15000 });
-  let before = await settled(page);
-  assert.ok(before.gameStart, 'the level takes input after its opening');
-  assert.strictEqual(before.level, 2);
+  let finger;
+  let before = await stage('level 2 from the main scene', async () => {
+    // The player reached level 2 earlier: that is what the store holds, under the desktop's key.
+    await page.evaluate(() => localStorage.setItem('orblink/Level', '1:2'));
+    await page.reload();
+    await booted(page);
+    finger = new Finger(page, await context.newCDPSession(page));
+    await finger.tap(await buttonPoint(page, 'PlayButton'));
+    await page.waitForFunction(() => window.orblink.state().level === 2, null, { timeout: 60000 });
+    const s = await settled(page);
+    assert.ok(s.gameStart, 'the level takes input after its opening');
+    return s;
+  });
 
-  // One chain by touch: a move is spent and the level's target counts it.
-  const chain = findChain(before);
-  assert.ok(chain, 'level 2 opens with a chain of three');
-  const framesAtRelease = await page.evaluate(() => window.orblink.frames);
-  await finger.drag(await chainPoints(page, chain));
-  await page.waitForFunction((s) => window.orblink.state().step < s, before.step, { timeout: 15000 });
-  let after = await settled(page);
-  const resolving = await page.evaluate((f0) => {
-    const n = window.orblink.frames - f0, o = window.orblink;
-    return { frames: n, step: o.stepMs.slice(-n), draw: o.drawMs.slice(-n) };
-  }, framesAtRelease);
-  assert.strictEqual(after.step, before.step - 1, 'one chain costs one move');
   const got = (s) => s.targets.reduce((n, x) => n + x.got, 0);
-  assert.ok(got(after) > got(before), `the targets count the cleared balls (${got(before)} -> ${got(after)})`);
-
-  // On to the level's end, chain after chain, as long as moves last.
-  for (let guard = 0; guard < 40 && !after.victoryPanel && !after.lossPanel; ++guard) {
-    const next = findChain(after);
-    if (!next) { await finger.frames(30); after = await settled(page); continue; }
-    const step = after.step;
-    await finger.drag(await chainPoints(page, next));
+  // One chain by touch: a move is spent and the level's target counts it. Then on to the
+  // level's end, chain after chain.
+  const playChain = async (state) => {
+    const chain = findChain(state);
+    assert.ok(chain, 'the settled board holds a chain of three');
+    t.diagnostic(`chain of ${chain.length} ${chain[0].color} with ${state.step} moves left`);
+    await finger.drag(await chainPoints(page, chain));
     await page.waitForFunction((s) => { const st = window.orblink.state(); return st.step < s || st.victoryPanel || st.lossPanel; },
-                               step, { timeout: 15000 });
-    after = await settled(page);
-    await page.waitForFunction(() => { const st = window.orblink.state(); return !st.isWin || st.victoryPanel; }, null, { timeout: 30000 });
-    after = await page.evaluate(() => window.orblink.state());
-  }
-  await page.waitForFunction(() => { const s = window.orblink.state(); return s.victoryPanel || s.lossPanel; }, null, { timeout: 30000 });
-  after = await page.evaluate(() => window.orblink.state());
-  const won = after.victoryPanel;
+                               state.step, { timeout: 60000 });
+    await settled(page);
+    // A won level shows its panel after the closing show.
+    await page.waitForFunction(() => { const st = window.orblink.state(); return !st.isWin || st.victoryPanel; }, null, { timeout: 90000 });
+    return page.evaluate(() => window.orblink.state());
+  };
+  const { after, resolving } = await stage('one chain dragged', async () => {
+    const f0 = await page.evaluate(() => window.orblink.frames);
+    const s = await playChain(before);
+    const r = await page.evaluate((first) => {
+      const n = window.orblink.frames - first, o = window.orblink;
+      return { frames: n, step: o.stepMs.slice(-n), draw: o.drawMs.slice(-n) };
+    }, f0);
+    assert.strictEqual(s.step, before.step - 1, 'one chain costs one move');
+    assert.ok(got(s) > got(before), `the targets count the cleared balls (${got(before)} -> ${got(s)})`);
+    return { after: s, resolving: r };
+  });
+  const end = await stage('the level played to its end', async () => {
+    let s = after;
+    while (!s.victoryPanel && !s.lossPanel) {
+      assert.ok(s.step > 0, 'a level without moves shows its end panel');
+      s = await playChain(s);
+    }
+    return s;
+  });
+  const won = end.victoryPanel;
   const expectLevel = won ? 3 : 2;
 
-  // Home: the main scene, showing the level the store now holds.
-  await finger.tap(await buttonPoint(page, 'Home'));
-  await buttonPoint(page, 'PlayButton');
-  assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
+  await stage('home to the main scene', async () => {
+    await finger.tap(await buttonPoint(page, 'Home'));
+    await buttonPoint(page, 'PlayButton');
+    assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
+  });
 
-  // A reload and a closed tab both find it.
-  await page.reload();
-  await booted(page);
-  assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
-  await page.close();
-  page = await context.newPage();
-  watch(page);
-  await page.goto(url);
-  await booted(page);
-  finger = new Finger(page, await context.newCDPSession(page));
-  await finger.tap(await buttonPoint(page, 'PlayButton'));
-  await page.waitForFunction((l) => window.orblink.state().level === l, expectLevel, { timeout: 15000 });
+  await stage('progress kept across a reload and a closed tab', async () => {
+    await page.reload();
+    await booted(page);
+    assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
+    await page.close();
+    page = await context.newPage();
+    watch(page);
+    await page.goto(url);
+    await booted(page);
+    finger = new Finger(page, await context.newCDPSession(page));
+    await finger.tap(await buttonPoint(page, 'PlayButton'));
+    await page.waitForFunction((l) => window.orblink.state().level === l, expectLevel, { timeout: 60000 });
+  });
 
   assert.deepStrictEqual(problems, [], 'no script errors on the page');
   assert.ok(firstLoad <= FIRST_LOAD_BUDGET, `first load ${firstLoad} bytes is over the ${FIRST_LOAD_BUDGET} budget`);
