@@ -18,9 +18,12 @@ add_link_options(-fexceptions)
 file(GLOB_RECURSE WEB_CORE_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/toolutil/*.cpp src/board/*.cpp src/flow/*.cpp
   src/services/*.cpp src/skins/*.cpp src/scenes/*.cpp)
-# Replaced by the browser's own versions in web/platform.
+# SQLite, libcurl, Botan and threads have no wasm build here: the store, the event log, the test
+# store's purchase record and the remote configuration's transport are the browser's own
+# (web/platform); the ciphers are left out (nothing in the game calls them yet).
 list(FILTER WEB_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|crypto)/")
-list(FILTER WEB_CORE_SOURCES EXCLUDE REGEX "/src/platform/PlayerPrefs\\.cpp$")
+list(FILTER WEB_CORE_SOURCES EXCLUDE REGEX
+  "/src/platform/(PlayerPrefs|services/(EventLog|PurchaseStore|FetchTransport))\\.cpp$")
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS web/platform/*.cpp)
 
 add_library(orblink_web_core STATIC ${WEB_CORE_SOURCES} ${WEB_PLATFORM_SOURCES})

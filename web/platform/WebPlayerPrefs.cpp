@@ -6,8 +6,6 @@
 // An item is "orblink/" + key -> "<kind>:<value>", with the desktop file's kind numbers
 // (1 int, 2 float, 3 string). Strings that are not valid UTF-8, or hold a NUL, cannot pass
 // through a JS string unharmed; they are written as "3x:" and their bytes in hex.
-#include <emscripten.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,61 +13,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "web/platform/WebStorage.h"
 
-// clang-format off
-EM_JS(int, orb_ls_available, (), {
-  try {
-    if (typeof localStorage === 'undefined' || localStorage === null) return 0;
-    const probe = 'orblink/.probe';
-    localStorage.setItem(probe, '1');
-    localStorage.removeItem(probe);
-    return 1;
-  } catch (e) { return 0; }
-});
-
-// Every item under the prefix as a JSON object, in memory the caller frees.
-EM_JS(char*, orb_ls_dump, (const char* prefix), {
-  const p = UTF8ToString(prefix);
-  const out = {};
-  try {
-    for (let i = 0; i < localStorage.length; ++i) {
-      const k = localStorage.key(i);
-      if (k !== null && k.startsWith(p)) out[k.substring(p.length)] = localStorage.getItem(k);
-    }
-  } catch (e) { return 0; }
-  const text = JSON.stringify(out);
-  const n = lengthBytesUTF8(text) + 1;
-  const mem = _malloc(n);
-  stringToUTF8(text, mem, n);
-  return mem;
-});
-
-EM_JS(int, orb_ls_set, (const char* key, const char* value), {
-  try { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); return 1; }
-  catch (e) { return 0; }
-});
-
-EM_JS(int, orb_ls_remove, (const char* key), {
-  try { localStorage.removeItem(UTF8ToString(key)); return 1; } catch (e) { return 0; }
-});
-
-EM_JS(int, orb_ls_remove_prefixed, (const char* prefix), {
-  const p = UTF8ToString(prefix);
-  try {
-    const doomed = [];
-    for (let i = 0; i < localStorage.length; ++i) {
-      const k = localStorage.key(i);
-      if (k !== null && k.startsWith(p)) doomed.push(k);
-    }
-    for (const k of doomed) localStorage.removeItem(k);
-    return 1;
-  } catch (e) { return 0; }
-});
-// clang-format on
 
 namespace engine {
 namespace {
@@ -172,11 +119,11 @@ bool WriteItem(const std::string& key) {
   if (!g.persistent) return true;
   std::string item = kPrefix + key;
   auto it = g.cache.find(key);
-  if (it == g.cache.end()) return orb_ls_remove(item.c_str()) != 0;
-  return orb_ls_set(item.c_str(), Encode(it->second).c_str()) != 0;
+  if (it == g.cache.end()) return web::StorageRemove(item);
+  return web::StorageSet(item, Encode(it->second));
 }
 
-bool WriteDeleteAll() { return !g.persistent || orb_ls_remove_prefixed(kPrefix) != 0; }
+bool WriteDeleteAll() { return !g.persistent || web::StorageRemoveAll(kPrefix); }
 
 void NoteFailure(const std::string& what) {
   if (!g.failing)
@@ -297,25 +244,19 @@ int PlayerPrefs::PendingWrites() {
 // The page has one store, its origin's localStorage; `dir` has no meaning here.
 bool PlayerPrefs::Open(const std::string& /*dir*/) {
   Close();
-  if (!orb_ls_available()) {
+  if (!web::StorageAvailable()) {
     Log::Error("PlayerPrefs: this browser gives the page no storage (private mode or blocked); "
                "progress is kept in memory only");
     return false;
   }
-  char* dump = orb_ls_dump(kPrefix);
-  if (!dump) {
+  auto items = web::StorageItems(kPrefix);
+  if (!items) {
     Log::Error("PlayerPrefs: the stored values cannot be read; progress is kept in memory only");
     return false;
   }
-  nlohmann::json items = nlohmann::json::parse(dump, nullptr, false);
-  std::free(dump);
-  if (!items.is_object()) {
-    Log::Error("PlayerPrefs: the stored values cannot be read; progress is kept in memory only");
-    return false;
-  }
-  for (auto& [key, text] : items.items()) {
+  for (auto& [key, text] : *items) {
     Value v;
-    if (!text.is_string() || !Decode(text.get<std::string>(), v)) {
+    if (!Decode(text, v)) {
       // Left in storage untouched, as the desktop store leaves rows it cannot read.
       Log::Warning("PlayerPrefs: ignoring stored key \"" + key + "\" that cannot be read");
       continue;

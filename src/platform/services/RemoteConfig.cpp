@@ -1,17 +1,14 @@
 #include "platform/services/RemoteConfig.h"
 
-#include <curl/curl.h>
-
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/FetchTransport.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/services/ServicesConfig.h"
 
@@ -19,13 +16,6 @@ namespace engine::services {
 
 namespace {
 constexpr size_t kMaxDocument = 1 << 20;
-
-size_t Collect(char* data, size_t size, size_t n, void* user) {
-  auto* s = static_cast<std::string*>(user);
-  if (s->size() + size * n > kMaxDocument) return 0;  // too large: abort the transfer
-  s->append(data, size * n);
-  return size * n;
-}
 
 bool ParseDocument(const std::string& text, std::map<std::string, int64_t>& out, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -98,29 +88,8 @@ bool FetchRemoteDocument(const std::string& source, double timeoutSeconds, std::
       error = "remote configuration URL refused: only http(s) on the loopback address is allowed";
       return false;
     }
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-      error = "libcurl could not start";
-      return false;
-    }
-    curl_easy_setopt(curl, CURLOPT_URL, source.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    CURLcode rc = curl_easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK) {
-      error = std::string("remote configuration fetch failed: ") + curl_easy_strerror(rc);
-      return false;
-    }
+    if (!HttpGet(source, timeoutSeconds, kMaxDocument, body, status, error)) return false;
     if (status != 200) {
       error = "remote configuration fetch answered HTTP " + std::to_string(status);
       return false;
@@ -148,7 +117,7 @@ class LocalRemoteConfig : public RemoteConfig {
     status_ = FetchStatus::Pending;
     auto token = alive_;
     EnsureHost();
-    std::thread([this, token, source, timeout, done] {
+    RunBlocking([this, token, source, timeout, done] {
       auto values = std::make_shared<std::map<std::string, int64_t>>();
       auto error = std::make_shared<std::string>();
       bool ok = FetchRemoteDocument(source, timeout, *values, *error);
@@ -164,7 +133,7 @@ class LocalRemoteConfig : public RemoteConfig {
         }
         if (done) done(ok, *error);
       });
-    }).detach();
+    });
   }
 
   void ActivateAsync(std::function<void(bool)> done) override {
