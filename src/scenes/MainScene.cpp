@@ -46,7 +46,8 @@ void BuildMainScene() {
   GameObject* chooser = MakeRect(ui, "LanguageDropdown", {1, 1}, {-210, -90}, {360, 110});
   AddImage(chooser, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f});
   auto* dropdown = chooser->AddComponent<Dropdown>();
-  dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
+  // 40 px keeps the longest label ("Deutschland") on one line beside the badge.
+  dropdown->captionText = MakeLabel(chooser, "", 40, "Caption");
   // The caption leaves room on the left for the badge.
   dropdown->captionText->rectTransform()->anchoredPosition.x += 45;
   dropdown->captionText->rectTransform()->sizeDelta.x -= 90;
