@@ -43,11 +43,12 @@ void BuildMainScene() {
   play->onClick.AddListener([] { World::Get().LoadScene(1); });
 
   // The language chooser stays here until the settings panel takes it.
-  GameObject* chooser = MakeRect(ui, "LanguageDropdown", {1, 1}, {-210, -90}, {360, 110});
+  GameObject* chooser = MakeRect(ui, "LanguageDropdown", {1, 1}, {-240, -90}, {420, 110});
   AddImage(chooser, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f});
   auto* dropdown = chooser->AddComponent<Dropdown>();
-  // 40 px keeps the longest label ("Deutschland") on one line beside the badge.
+  // 40 px on one line keeps the longest label ("Deutschland") whole beside the badge.
   dropdown->captionText = MakeLabel(chooser, "", 40, "Caption");
+  dropdown->captionText->wrap = false;
   // The caption leaves room on the left for the badge.
   dropdown->captionText->rectTransform()->anchoredPosition.x += 45;
   dropdown->captionText->rectTransform()->sizeDelta.x -= 90;

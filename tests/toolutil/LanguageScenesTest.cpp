@@ -85,6 +85,17 @@ TEST_F(LanguageScenesTest, ScenesShowTheLanguageOfTheRun) {
   EXPECT_EQ(label->GetComponent<engine::Text>()->text, "플레이");
   EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey), int(LanguageType::Kr));
 
+  // And through the list the player taps: open it, pick German.
+  Named("LanguageDropdown")->GetComponent<engine::Button>()->Click();
+  Step();
+  GameObject* german = Named("Item 12: Deutschland");
+  ASSERT_NE(german, nullptr);
+  german->GetComponent<engine::Button>()->Click();
+  Step();
+  EXPECT_EQ(label->GetComponent<engine::Text>()->text, "Spielen");
+  EXPECT_EQ(Named("Caption")->GetComponent<engine::Text>()->text, "Deutschland");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey), int(LanguageType::De));
+
   Boot(1, "De");
   EXPECT_EQ(Named("Caption-Moves")->GetComponent<engine::Text>()->text, "Züge");
 }
