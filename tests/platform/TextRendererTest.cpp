@@ -237,6 +237,44 @@ TEST_F(TextRendererTest, LabelsOfEveryScriptStandOnOneBaseline) {
   SDL_FreeSurface(target);
 }
 
+// Thai and Arabic fonts reserve room for stacked marks that most lines never use: lines follow
+// as closely as their pixels allow (never touching), not that far apart.
+TEST_F(TextRendererTest, LinesOfTallScriptsFollowAtTheirPixelsNotTheirFontsRoom) {
+  struct Case {
+    const char* language;
+    const char* first;
+    const char* second;
+    int maxAdvancePercent;  // of one line's height
+  };
+  const Case cases[] = {
+      {"ar", "مرحبا بالعالم", "اللون نفسه لإزالتها", 80},
+      // Marks below the first line and stacked above the second need most of the room.
+      {"th", "ผู้เล่นที่นี่", "ปู่ย่าน้ำใจ", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    TextLanguage::Set(c.language);
+    SDL_Surface* one = text->Rasterise(Line(c.first, 40));
+    SDL_Surface* two = text->Rasterise(Line(std::string(c.first) + "\n" + c.second, 40));
+    ASSERT_TRUE(one && two);
+    std::vector<bool> inked(static_cast<size_t>(two->h));
+    for (int y = 0; y < two->h; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(two->pixels) + y * two->pitch);
+      for (int x = 0; x < two->w; ++x) inked[static_cast<size_t>(y)] = inked[static_cast<size_t>(y)] || (row[x] >> 24) > 0;
+    }
+    int advance = two->h - one->h;
+    // Somewhere between the two lines' ink lies a blank row.
+    auto firstInk = std::find(inked.begin(), inked.end(), true);
+    auto lastInk = std::find(inked.rbegin(), inked.rend(), true).base();
+    EXPECT_NE(std::find(firstInk, lastInk, false), lastInk) << "the lines touch";
+    EXPECT_LE(advance * 100, one->h * c.maxAdvancePercent) << "the second line follows at the font's full height";
+    EXPECT_GE(advance, Measure(text->Rasterise(Line("Level\nLevel", 40))).h - Measure(text->Rasterise(Line("Level", 40))).h)
+        << "closer than Latin lines";
+    SDL_FreeSurface(one);
+    SDL_FreeSurface(two);
+  }
+}
+
 struct HanCase {
   const char* language;
   const char* text;

@@ -76,6 +76,7 @@ struct RunImage {
   SDL_Surface* fill = nullptr;
   SDL_Surface* outline = nullptr;
   int ascent = 0, descent = 0, lineSkip = 0;  // of the run's font
+  int inkAscent = 0, inkDescent = 0;          // how far its pixels reach from the baseline
   void Free() {
     if (fill) SDL_FreeSurface(fill);
     if (outline) SDL_FreeSurface(outline);

@@ -66,6 +66,21 @@ void Put(std::string& key, int32_t v) { key.append(reinterpret_cast<const char*>
 
 size_t SurfaceBytes(const SDL_Surface* s) { return s ? static_cast<size_t>(s->pitch) * s->h : 0; }
 
+// The first and one past the last row of an ARGB8888 surface with any ink; {0, 0} when blank.
+std::pair<int, int> InkRows(const SDL_Surface* s) {
+  int first = -1, last = -1;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] >> 24) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  }
+  return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
 }  // namespace
 
 struct TextRenderer::Impl : RunMeasure {
@@ -162,6 +177,11 @@ struct TextRenderer::Impl : RunMeasure {
       img.ascent = TTF_FontAscent(f);
       img.descent = -TTF_FontDescent(f);
       img.lineSkip = TTF_FontLineSkip(f);
+      if (img.fill) {
+        auto [top, bottom] = InkRows(img.fill);
+        img.inkAscent = bottom > top ? img.ascent - top + outline : 0;
+        img.inkDescent = bottom > top ? bottom - img.ascent + outline : 0;
+      }
       if (outline && img.fill) {
         if (TTF_Font* of = fonts->Open(r.slot, layout.region, px, outline)) {
           Prepare(of, r);
@@ -203,15 +223,18 @@ struct TextRenderer::Impl : RunMeasure {
     };
     struct Line {
       std::vector<Placed> runs;
-      int width = 0, ascent = 0, height = 0;
+      int width = 0, ascent = 0, below = 0;  // font ascent; font room below the baseline
+      int inkAscent = 0, inkDescent = 0;
+      int baseline = 0;                      // from the top of the text
     };
+    const int baseAscent = TTF_FontAscent(base), baseDescent = -TTF_FontDescent(base);
+    const int baseSkip = TTF_FontLineSkip(base);
     std::vector<Line> lines(layout.lines.size());
-    int maxLineW = 0, totalH = 0;
+    int maxLineW = 0;
     for (size_t li = 0; li < layout.lines.size(); ++li) {
       Line& line = lines[li];
       // A line is as tall as the fonts it uses; one without any (an empty line) as the
       // Latin font.
-      line.ascent = 0;
       int descent = 0, skip = 0;
       int x = 0;
       for (const LaidRun& r : layout.lines[li].runs) {
@@ -221,22 +244,34 @@ struct TextRenderer::Impl : RunMeasure {
         line.ascent = std::max(line.ascent, img->ascent);
         descent = std::max(descent, img->descent);
         skip = std::max(skip, img->lineSkip);
+        line.inkAscent = std::max(line.inkAscent, img->inkAscent);
+        line.inkDescent = std::max(line.inkDescent, img->inkDescent);
         x += img->fill->w;
       }
       if (line.runs.empty()) {
-        line.ascent = TTF_FontAscent(base);
-        descent = -TTF_FontDescent(base);
-        skip = TTF_FontLineSkip(base);
+        line.ascent = line.inkAscent = baseAscent;
+        descent = line.inkDescent = baseDescent;
+        skip = baseSkip;
       }
       line.width = x;
-      line.height = std::max(skip, line.ascent + descent);
+      line.below = std::max(descent, skip - line.ascent);
       maxLineW = std::max(maxLineW, x);
-      totalH += line.height;
+      // Lines follow at the Latin font's line spacing, or further where their pixels would
+      // meet: Thai and Arabic fonts reserve room for stacked marks that most lines never use,
+      // and spacing by it would leave wide gaps.
+      if (li == 0) {
+        line.baseline = line.ascent;
+      } else {
+        const Line& prev = lines[li - 1];
+        int gap = std::max(1, px / 10);
+        line.baseline = prev.baseline + std::max(baseSkip, prev.inkDescent + line.inkAscent + gap);
+      }
     }
+    const int totalH = lines.back().baseline + lines.back().below;
 
     pads->x = outline;
-    pads->top = outline + std::max(0, lines.front().ascent - TTF_FontAscent(base));
-    pads->bottom = outline + std::max(0, lines.back().height - lines.back().ascent + TTF_FontDescent(base));
+    pads->top = outline + std::max(0, lines.front().ascent - baseAscent);
+    pads->bottom = outline + std::max(0, lines.back().below - baseDescent);
 
     // Most labels are one run with nothing around it: that run's image is the label, with no
     // copy and no blending.
@@ -262,11 +297,10 @@ struct TextRenderer::Impl : RunMeasure {
       int halign = static_cast<int>(cmd.align) % 3;
       // Outlines first, so no run's outline covers a neighbour's fill.
       for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
-        int top = outline;
         for (const Line& line : lines) {
           int lx = outline + (halign == 0 ? 0 : halign == 1 ? (maxLineW - line.width) / 2
                                                              : maxLineW - line.width);
-          int baseline = top + line.ascent;
+          int baseline = outline + line.baseline;
           for (const Placed& p : line.runs) {
             SDL_Surface* f = p.img->fill;
             int fx = lx + p.x, fy = baseline - p.img->ascent;
@@ -277,7 +311,6 @@ struct TextRenderer::Impl : RunMeasure {
               BlendOver(out, f, fx, fy);
             }
           }
-          top += line.height;
         }
       }
     }
