@@ -50,3 +50,5 @@ target_link_options(orblink-web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,HEAPF32,HEAPU8,HEAP32]
   --js-library ${WEB_DIR}/js/library_orblink.js)
 set_property(TARGET orblink-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/js/library_orblink.js)
+
+include(${WEB_DIR}/web-tests.cmake)

@@ -100,8 +100,7 @@ EMSCRIPTEN_KEEPALIVE int orb_boot(const char* optionsJson) {
   engine::Screen::SetSize(w > 0 ? w : 540, h > 0 ? h : 960);
   engine::Resources::SetRoot("/assets");
   engine::AudioBackend::Set(&Audio());
-  // Boot opens the store with an empty directory, which here means the page's own storage.
-  opts.dataDir = "browser";
+  // No data directory: Boot opens the page's own store (localStorage).
   if (!app::Boot(opts)) return 0;
   engine::Log::Info("Web: booted scene " + std::to_string(opts.scene) + ", store " +
                     (engine::PlayerPrefs::DataDirectory().empty() ? "in memory" : "in localStorage"));

@@ -19,19 +19,18 @@ namespace engine::services {
 
 namespace {
 constexpr int64_t kKeep = 500;
-constexpr const char* kPrefix = "orblink.events/";
-constexpr const char* kNextItem = "orblink.events/next";
 
 struct State {
   bool isOpen = false;
   bool persistent = false;
   std::string dir;
+  std::string prefix;            // of this log's items; "next" holds the next id
   int64_t next = 1;             // id of the next event
   std::deque<LoggedEvent> kept;  // the last kKeep events, oldest first
 };
 State g;
 
-std::string ItemKey(int64_t id) { return kPrefix + std::to_string(id); }
+std::string ItemKey(int64_t id) { return g.prefix + std::to_string(id); }
 
 bool Decode(int64_t id, const std::string& text, LoggedEvent& e) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -45,7 +44,7 @@ bool Decode(int64_t id, const std::string& text, LoggedEvent& e) {
 }
 
 void LoadStored() {
-  auto items = web::StorageItems(kPrefix);
+  auto items = web::StorageItems(g.prefix);
   if (!items) {
     Log::Error("event log: stored events cannot be read; this run keeps its events in memory");
     g.persistent = false;
@@ -74,7 +73,8 @@ bool EventLog::Open(const std::string& dir) {
   Close();
   g.isOpen = true;
   g.dir = dir;
-  g.persistent = !dir.empty() && web::StorageAvailable();
+  g.prefix = web::RecordPrefix(dir, "events");
+  g.persistent = !g.prefix.empty() && web::StorageAvailable();
   if (g.persistent) LoadStored();
   if (!dir.empty() && !g.persistent) {
     Log::Error("event log: the browser gives no storage; events of this run stay in memory");
@@ -90,7 +90,7 @@ void EventLog::EnsureOpen() {
 
 void EventLog::Close() { g = State{}; }
 
-std::string EventLog::Path() { return g.persistent ? std::string("localStorage:") + kPrefix : ""; }
+std::string EventLog::Path() { return g.persistent ? "localStorage:" + g.prefix : ""; }
 
 void EventLog::Append(const std::string& service, const std::string& name, const std::string& paramsJson) {
   EnsureOpen();
@@ -98,7 +98,7 @@ void EventLog::Append(const std::string& service, const std::string& name, const
   g.kept.push_back(e);
   if (g.persistent) {
     nlohmann::json j{{"time", e.time}, {"service", e.service}, {"name", e.name}, {"params", e.params}};
-    bool ok = web::StorageSet(kNextItem, std::to_string(g.next)) && web::StorageSet(ItemKey(e.id), j.dump());
+    bool ok = web::StorageSet(g.prefix + "next", std::to_string(g.next)) && web::StorageSet(ItemKey(e.id), j.dump());
     if (!ok) Log::Warning("event log: cannot append " + name + " (the browser refused the write)");
   }
   while (int64_t(g.kept.size()) > kKeep) {

@@ -22,17 +22,20 @@ namespace engine {
 namespace {
 
 enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
-const char* kPrefix = "orblink/";
+// The page's own store; another `dir` given to Open is a store of its own under its name, as a
+// folder is on the desktop (tests keep apart that way).
+std::string PrefixFor(const std::string& dir) { return dir.empty() ? "orblink/" : "orblink@" + dir + "/"; }
 
 struct Value {
   int kind = kInt;
   int32_t i = 0;
-  float f = 0.f;
+  double f = 0.0;  // the float kind is kept at double precision, as on the desktop
   std::string s;
 };
 
 struct Store {
   bool persistent = false;
+  std::string prefix;
   std::unordered_map<std::string, Value> cache;
   std::unordered_set<std::string> pending;  // keys whose last write did not reach storage
   bool pendingDeleteAll = false;
@@ -61,7 +64,7 @@ std::string Encode(const Value& v) {
       std::snprintf(buf, sizeof buf, "1:%d", v.i);
       return buf;
     case kFloat:
-      std::snprintf(buf, sizeof buf, "2:%.9g", static_cast<double>(v.f));  // round-trips a float
+      std::snprintf(buf, sizeof buf, "2:%.17g", v.f);  // round-trips a double
       return buf;
     default: {
       if (IsPlainText(v.s)) return "3:" + v.s;
@@ -89,7 +92,7 @@ bool Decode(const std::string& text, Value& v) {
     return true;
   }
   if (kind == "2") {
-    float f = std::strtof(body.c_str(), &end);
+    double f = std::strtod(body.c_str(), &end);
     if (body.empty() || *end) return false;
     v.kind = kFloat;
     v.f = f;
@@ -117,13 +120,13 @@ bool Decode(const std::string& text, Value& v) {
 
 bool WriteItem(const std::string& key) {
   if (!g.persistent) return true;
-  std::string item = kPrefix + key;
+  std::string item = g.prefix + key;
   auto it = g.cache.find(key);
   if (it == g.cache.end()) return web::StorageRemove(item);
   return web::StorageSet(item, Encode(it->second));
 }
 
-bool WriteDeleteAll() { return !g.persistent || web::StorageRemoveAll(kPrefix); }
+bool WriteDeleteAll() { return !g.persistent || web::StorageRemoveAll(g.prefix); }
 
 void NoteFailure(const std::string& what) {
   if (!g.failing)
@@ -163,7 +166,7 @@ void Put(const std::string& key, Value v) {
     const Value& old = it->second;
     bool same = old.kind == v.kind &&
                 (v.kind == kInt ? old.i == v.i
-                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(float)) == 0
+                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(double)) == 0
                                     : old.s == v.s);
     if (same && !g.pending.count(key) && !g.pendingDeleteAll) return;
     it->second = std::move(v);
@@ -186,6 +189,11 @@ int PlayerPrefs::GetInt(const std::string& key, int def) {
 
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
   auto it = g.cache.find(key);
+  return (it != g.cache.end() && it->second.kind == kFloat) ? static_cast<float>(it->second.f) : def;
+}
+
+double PlayerPrefs::GetDouble(const std::string& key, double def) {
+  auto it = g.cache.find(key);
   return (it != g.cache.end() && it->second.kind == kFloat) ? it->second.f : def;
 }
 
@@ -203,7 +211,9 @@ void PlayerPrefs::SetInt(const std::string& key, int v) {
   Put(key, std::move(x));
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float v) {
+void PlayerPrefs::SetFloat(const std::string& key, float v) { SetDouble(key, v); }
+
+void PlayerPrefs::SetDouble(const std::string& key, double v) {
   Value x;
   x.kind = kFloat;
   x.f = v;
@@ -241,15 +251,14 @@ int PlayerPrefs::PendingWrites() {
   return static_cast<int>(g.pending.size()) + (g.pendingDeleteAll ? 1 : 0);
 }
 
-// The page has one store, its origin's localStorage; `dir` has no meaning here.
-bool PlayerPrefs::Open(const std::string& /*dir*/) {
+bool PlayerPrefs::Open(const std::string& dir) {
   Close();
   if (!web::StorageAvailable()) {
     Log::Error("PlayerPrefs: this browser gives the page no storage (private mode or blocked); "
                "progress is kept in memory only");
     return false;
   }
-  auto items = web::StorageItems(kPrefix);
+  auto items = web::StorageItems(PrefixFor(dir));
   if (!items) {
     Log::Error("PlayerPrefs: the stored values cannot be read; progress is kept in memory only");
     return false;
@@ -264,6 +273,7 @@ bool PlayerPrefs::Open(const std::string& /*dir*/) {
     g.cache[key] = std::move(v);
   }
   g.persistent = true;
+  g.prefix = PrefixFor(dir);
   return true;
 }
 
@@ -277,6 +287,7 @@ void PlayerPrefs::Close() {
   ResetMemory();
 }
 
-std::string PlayerPrefs::DataDirectory() { return g.persistent ? "localStorage" : ""; }
+// Not a folder: the name the event log and the test store key their own items by.
+std::string PlayerPrefs::DataDirectory() { return g.persistent ? "localStorage:" + g.prefix : ""; }
 
 }  // namespace engine

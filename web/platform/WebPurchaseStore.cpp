@@ -10,18 +10,18 @@
 
 namespace engine::services {
 
-namespace {
-constexpr const char* kItem = "orblink.store/purchases";
-}
-
 struct PurchaseStore::Impl {
   nlohmann::json memory = nlohmann::json::array();
 
-  bool persistent() const { return !PlayerPrefs::DataDirectory().empty(); }
+  std::string item() const {
+    std::string prefix = web::RecordPrefix(PlayerPrefs::DataDirectory(), "store");
+    return prefix.empty() ? "" : prefix + "purchases";
+  }
+  bool persistent() const { return !item().empty(); }
 
   nlohmann::json Load() {
     if (!persistent()) return memory;
-    auto text = web::StorageGet(kItem);
+    auto text = web::StorageGet(item());
     if (!text) return nlohmann::json::array();
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_array()) {
@@ -43,7 +43,7 @@ void PurchaseStore::Add(const BillingTransaction& t, bool consumable) {
                  {"time", Clock::NowUtc().ToString()}, {"consumable", consumable}});
   if (!impl_->persistent()) {
     impl_->memory = std::move(all);
-  } else if (!web::StorageSet(kItem, all.dump())) {
+  } else if (!web::StorageSet(impl_->item(), all.dump())) {
     Log::Error("test store: cannot record a purchase (the browser refused the write)");
   }
 }

@@ -97,4 +97,10 @@ std::optional<std::map<std::string, std::string>> StorageItems(const std::string
 
 bool StorageRemoveAll(const std::string& prefix) { return orb_ls_remove_prefixed(prefix.c_str()) != 0; }
 
+std::string RecordPrefix(const std::string& dataDirectory, const std::string& kind) {
+  const std::string scheme = "localStorage:orblink";
+  if (dataDirectory.rfind(scheme, 0) != 0) return "";
+  return "orblink." + kind + dataDirectory.substr(scheme.size());
+}
+
 }  // namespace web

@@ -16,4 +16,9 @@ bool StorageRemove(const std::string& key);
 std::optional<std::map<std::string, std::string>> StorageItems(const std::string& prefix);
 bool StorageRemoveAll(const std::string& prefix);
 
+// The item prefix for one kind of record ("events", "store") beside the preferences store whose
+// DataDirectory() is `dataDirectory` ("localStorage:orblink/" -> "orblink.events/"), so each
+// store's records keep apart as the files of one folder do; "" when the preferences are in memory.
+std::string RecordPrefix(const std::string& dataDirectory, const std::string& kind);
+
 }  // namespace web
