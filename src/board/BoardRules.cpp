@@ -46,8 +46,6 @@ void Board::Reset(int width, int height) {
   ice.assign(size_t(w * h), 0);
 }
 
-size_t CellSet::Hash() const { return size_t(Mix(bits_[0] * 0x9E3779B97F4A7C15ull ^ Mix(bits_[1] + 1))); }
-
 // ---- linking ----
 
 bool Linkable(const Cell& c) { return c.kind == Kind::Plain || c.kind == Kind::Cross || c.kind == Kind::Any; }
@@ -295,55 +293,58 @@ bool HasAnyChain(const Board& b) {
   return false;
 }
 
-template <class K>
-void ChainSearch::Seen<K>::Begin(size_t expected) {
+namespace {
+constexpr int kStampShift = 32;
+constexpr uint64_t kKeyBits = (uint64_t(1) << kStampShift) - 1;
+// The cell a path ends on goes above the 17 cells of the set's high word.
+constexpr int kLastShift = kMaxCells - 64;
+static_assert(kLastShift + 7 <= kStampShift, "cell set, last cell and stamp share two words");
+}  // namespace
+
+void ChainSearch::Seen::Begin(size_t expected) {
   size_t cap = 64;
   while (cap < expected * 2) cap <<= 1;
-  if (keys_.size() < cap) {
-    keys_.resize(cap);
-    hashes_.resize(cap);
-    gen_.assign(cap, 0);
+  if (slots_.size() < cap) {
+    slots_.assign(cap, Slot{});
     now_ = 0;
   }
-  if (++now_ == 0) {  // the generation wrapped: start the stamps afresh once
-    std::fill(gen_.begin(), gen_.end(), 0);
+  if (++now_ == (uint64_t(1) << kStampShift)) {  // the stamp wrapped: start afresh once
+    for (Slot& s : slots_) s.high = 0;
     now_ = 1;
   }
   count_ = 0;
 }
 
-template <class K>
-bool ChainSearch::Seen<K>::Insert(const K& k, size_t hash) {
-  if ((count_ + 1) * 2 > keys_.size()) Grow();
-  const size_t mask = keys_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    if (gen_[i] != now_) {
-      gen_[i] = now_;
-      keys_[i] = k;
-      hashes_[i] = hash;
+bool ChainSearch::Seen::Insert(uint64_t low, uint64_t high) {
+  assert(high <= kKeyBits);
+  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  return Put(low, high);
+}
+
+bool ChainSearch::Seen::Put(uint64_t low, uint64_t high) {
+  const uint64_t stamped = high | (now_ << kStampShift);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = size_t(Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1))) & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if ((s.high >> kStampShift) != now_) {
+      s.low = low;
+      s.high = stamped;
       ++count_;
       return true;
     }
-    if (hashes_[i] == hash && keys_[i] == k) return false;
+    if (s.high == stamped && s.low == low) return false;
   }
 }
 
-template <class K>
-void ChainSearch::Seen<K>::Grow() {
-  std::vector<K> oldKeys;
-  std::vector<size_t> oldHashes;
-  for (size_t i = 0; i < keys_.size(); ++i)
-    if (gen_[i] == now_) {
-      oldKeys.push_back(keys_[i]);
-      oldHashes.push_back(hashes_[i]);
-    }
-  const size_t cap = keys_.size() * 2;
-  keys_.assign(cap, K{});
-  hashes_.assign(cap, 0);
-  gen_.assign(cap, 0);
+void ChainSearch::Seen::Grow() {
+  std::vector<Slot> live;
+  live.reserve(count_);
+  for (const Slot& s : slots_)
+    if ((s.high >> kStampShift) == now_) live.push_back(s);
+  slots_.assign(slots_.size() * 2, Slot{});
   now_ = 1;
   count_ = 0;
-  for (size_t i = 0; i < oldKeys.size(); ++i) Insert(oldKeys[i], oldHashes[i]);
+  for (const Slot& s : live) Put(s.low, s.high & kKeyBits);
 }
 
 std::span<const int> ChainSearch::chain(size_t k) const {
@@ -389,7 +390,7 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
     path_.assign(1, s);
     mask_.Clear();
     mask_.Add(s);
-    seenStates_.Insert({mask_, s}, mask_.Hash() * 31 + size_t(s));
+    seenStates_.Insert(mask_.low(), mask_.high() | uint64_t(s) << kLastShift);
     Walk(int(ChainColourAfter(CubeColor::none, c)), steps_ + perStart);
   }
 }
@@ -400,7 +401,7 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
   const Board& b = *b_;
   const CubeColor colour = CubeColor(colourValue);
   const int last = path_.back();
-  if (path_.size() >= 3 && seenSets_.Insert(mask_, mask_.Hash())) {
+  if (path_.size() >= 3 && seenSets_.Insert(mask_.low(), mask_.high())) {
     starts_.push_back(uint32_t(flat_.size()));
     flat_.insert(flat_.end(), path_.begin(), path_.end());
   }
@@ -425,7 +426,7 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
   for (int t = 0; t < k; ++t) {
     const int j = next[size_t(t)].second;
     mask_.Add(j);
-    if (!seenStates_.Insert({mask_, j}, mask_.Hash() * 31 + size_t(j))) {
+    if (!seenStates_.Insert(mask_.low(), mask_.high() | uint64_t(j) << kLastShift)) {
       mask_.Remove(j);
       continue;
     }

@@ -72,8 +72,10 @@ class CellSet {
   void Add(int i) { bits_[size_t(i) >> 6] |= uint64_t(1) << (i & 63); }
   void Remove(int i) { bits_[size_t(i) >> 6] &= ~(uint64_t(1) << (i & 63)); }
   void Clear() { bits_ = {}; }
-  bool operator==(const CellSet&) const = default;
-  size_t Hash() const;
+  bool operator==(const CellSet& o) const { return bits_[0] == o.bits_[0] && bits_[1] == o.bits_[1]; }
+  // Cells 0-63, and 64-80 in the low 17 bits.
+  uint64_t low() const { return bits_[0]; }
+  uint64_t high() const { return bits_[1]; }
 
  private:
   std::array<uint64_t, 2> bits_{};
@@ -190,24 +192,24 @@ class ChainSearch {
   std::span<const int> Longest() const;
 
  private:
-  struct Key {
-    CellSet set;
-    int last = -1;
-    bool operator==(const Key&) const = default;
-  };
-  // Insert-only open addressing, emptied by bumping a generation rather than by clearing.
-  template <class K>
+  // An insert-only set of keys of up to 96 bits (a cell set, or a cell set and the cell the
+  // path ends on), open addressing, emptied by bumping a stamp rather than by clearing. Key
+  // and stamp share 16 bytes, so a probe touches one cache line and the table stays small.
   class Seen {
    public:
     void Begin(size_t expected);
-    bool Insert(const K& k, size_t hash);  // true when k is new
+    // `high` holds at most 32 bits. True when the key is new.
+    bool Insert(uint64_t low, uint64_t high);
 
    private:
+    struct Slot {
+      uint64_t low = 0;
+      uint64_t high = 0;  // the key's high bits, the stamp above them
+    };
     void Grow();
-    std::vector<K> keys_;
-    std::vector<size_t> hashes_;
-    std::vector<uint32_t> gen_;
-    uint32_t now_ = 0;
+    bool Put(uint64_t low, uint64_t high);
+    std::vector<Slot> slots_;
+    uint64_t now_ = 0;
     size_t count_ = 0;
   };
   void Walk(int colour, size_t limit);
@@ -220,8 +222,8 @@ class ChainSearch {
   size_t steps_ = 0;
   std::array<std::array<int8_t, 8>, kMaxCells> nbr_{};
   std::array<int8_t, kMaxCells> nbrCount_{};
-  Seen<CellSet> seenSets_;
-  Seen<Key> seenStates_;
+  Seen seenSets_;
+  Seen seenStates_;
 };
 
 }  // namespace rules

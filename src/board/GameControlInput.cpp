@@ -132,6 +132,9 @@ void GameControl::Update() {
       return;
     }
   }
+  // No pointer and no chain: nothing below could happen this frame, and the widget test, which
+  // walks every canvas, would be spent for nothing.
+  if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0) && _Cubelist.empty()) return;
   // Touches on blocking widgets never reach the board. A chain already being dragged is still
   // let go when the finger lifts over a widget, or it would stay linked on the board until the
   // next touch.

@@ -32,8 +32,14 @@ void CountTowards(std::vector<Target>& targets, const rules::Tally& t, std::arra
   }
 }
 
+struct Scored {
+  double s;
+  size_t i;
+};
+
 // Scratch space of one thread's moves: nothing is allocated per candidate once warm.
 struct Scratch {
+  std::vector<Scored> scored;
   std::vector<int> cleared;
   rules::FallPlan plan;
   rules::Strike strike;
@@ -167,16 +173,16 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   rules::ChainSearch& search = buf.search;
   search.Enumerate(b);
   if (search.count() == 0) return std::nullopt;
-  struct Scored {
-    double s;
-    size_t i;
-  };
-  std::vector<Scored> scored;
-  scored.reserve(search.count());
+  std::vector<Scored>& scored = buf.scored;
+  scored.clear();
   const int lightning = LightningCount(b);
   for (size_t i = 0; i < search.count(); ++i) scored.push_back({QuickScore(b, search.chain(i), lightning), i});
-  // Ties go to the chain found first, so a board always gets the same answer.
-  std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.s > y.s; });
+  // Ties go to the chain found first, so a board always gets the same answer. Only the best
+  // few are ever looked at.
+  const size_t kWidth = 10;
+  const size_t top = std::min(strategy == Strategy::Greedy ? size_t(1) : kWidth, scored.size());
+  std::partial_sort(scored.begin(), scored.begin() + std::ptrdiff_t(top), scored.end(),
+                    [](const Scored& x, const Scored& y) { return x.s > y.s || (x.s == y.s && x.i < y.i); });
   auto chainOf = [&](size_t i) {
     std::span<const int> c = search.chain(i);
     return Chain(c.begin(), c.end());
@@ -185,10 +191,9 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   if (strategy == Strategy::Greedy || scored[0].s >= 1000.0 || b.movesLeft <= 1) return best;
 
   // One move ahead on the model: the balls that fall are known, the refills are not.
-  constexpr size_t kWidth = 10;
   constexpr double kDiscount = 0.8;
   double bestTotal = -1e9;
-  for (size_t k = 0; k < std::min(kWidth, scored.size()); ++k) {
+  for (size_t k = 0; k < top; ++k) {
     const Scored& c = scored[k];
     const Board after = Apply(b, search.chain(c.i)).after;
     const int lightningAfter = LightningCount(after);
