@@ -235,6 +235,29 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
   const won = end.victoryPanel;
   const expectLevel = won ? 3 : 2;
 
+  await stage('sound unlocked by the touches, clips decoded', async () => {
+    // Autoplay rules hold the audio context until the page has been touched: it has been.
+    await page.waitForFunction(async () => { const a = await window.orblink.audio(); return a.decoded >= a.clips && a.clips > 0; },
+                               null, { timeout: 60000, polling: 500 });
+    const a = await page.evaluate(() => window.orblink.audio());
+    assert.ok(a.unlocked && a.state === 'running', `audio ${JSON.stringify(a)}`);
+  });
+
+  await stage('a hidden page stops its frames and comes back', async () => {
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const f0 = await page.evaluate(() => window.orblink.frames);
+    await page.waitForTimeout(500);
+    assert.ok(await page.evaluate(() => window.orblink.paused()), 'no frames while hidden');
+    assert.ok(await page.evaluate(() => window.orblink.frames) <= f0 + 1, 'the loop stopped');
+    await setHidden(false);
+    await page.waitForFunction((f) => window.orblink.frames > f + 5, f0, { timeout: 60000 });
+  });
+
   await stage('home to the main scene', async () => {
     await finger.tap(await buttonPoint(page, 'Home'));
     await buttonPoint(page, 'PlayButton');
@@ -253,6 +276,17 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
     finger = new Finger(page, await context.newCDPSession(page));
     await finger.tap(await buttonPoint(page, 'PlayButton'));
     await page.waitForFunction((l) => window.orblink.state().level === l, expectLevel, { timeout: 60000 });
+  });
+
+  await stage('turned to landscape, the game keeps a 9:16 view in the middle', async () => {
+    await page.setViewportSize({ width: 720, height: 405 });
+    await page.waitForFunction(() => window.orblink.view().canvasWidth === 1440, null, { timeout: 60000 });
+    const v = await page.evaluate(() => window.orblink.view());
+    assert.strictEqual(v.h, 810, 'the full height in device pixels');
+    assert.strictEqual(v.w, Math.round(810 * 9 / 16));
+    assert.strictEqual(v.x, Math.floor((1440 - v.w) / 2), 'centred');
+    const f0 = await page.evaluate(() => window.orblink.frames);
+    await page.waitForFunction((f) => window.orblink.frames > f + 3, f0, { timeout: 60000 });
   });
 
   assert.deepStrictEqual(problems, [], 'no script errors on the page');

@@ -388,6 +388,14 @@
     objectRect: (name) => JSON.parse(Module.UTF8ToString(Module.ccall('orb_screen_rect', 'number', ['string'], [name]))),
     cellPoint: (col, row) => JSON.parse(Module.UTF8ToString(Module._orb_cell_screen(col, row))),
     texturesLoading: () => texturesLoading,
+    paused: () => !running,
+    view: () => ({ ...view, canvasWidth: canvas.width, canvasHeight: canvas.height }),
+    // What sound has done: unlocked by a touch, clips decoded, voices sounding now.
+    audio: async () => {
+      const decoded = (await Promise.all([...audio.buffers.values()])).filter((b) => b).length;
+      return { unlocked: !!audio.ctx, state: audio.ctx ? audio.ctx.state : 'none', decoded,
+               clips: Object.keys(audio.clips).length, sounding: [...audio.voices.values()].filter((v) => v.src).length };
+    },
   };
   function record(arr, v) { arr.push(v); if (arr.length > 600) arr.shift(); }
 
