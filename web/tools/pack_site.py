@@ -170,9 +170,16 @@ def main():
         shutil.copyfile(os.path.join(a.module, name), os.path.join(site, name))
     shutil.copyfile(os.path.join(a.web, "index.html"), os.path.join(site, "index.html"))
     shutil.copyfile(os.path.join(a.web, "js", "page.js"), os.path.join(site, "page.js"))
-    subprocess.run([sys.executable, a.packager, os.path.join(site, "orblink.data"),
-                    "--preload", stage + "@/", "--js-output=" + os.path.join(site, "orblink-data.js"),
-                    "--no-node"], check=True, stdout=subprocess.DEVNULL)
+    r = subprocess.run([sys.executable, a.packager, os.path.join(site, "orblink.data"),
+                        "--preload", stage + "@/", "--js-output=" + os.path.join(site, "orblink-data.js"),
+                        "--no-node"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # The packager always reminds of -sFORCE_FILESYSTEM, which web.cmake sets; anything else it
+    # says is worth reading.
+    for line in r.stderr.splitlines():
+        if "FORCE_FILESYSTEM" not in line:
+            print(line, file=sys.stderr)
+    if r.returncode != 0:
+        sys.exit(f"pack_site: the file packager failed ({r.returncode})")
 
     first = ["index.html", "page.js", "orblink-data.js", "orblink.js", "orblink.wasm", "orblink.data"]
     sizes = {name: {"bytes": os.path.getsize(os.path.join(site, name)),
