@@ -1,6 +1,8 @@
 #include "flow/LevelTargetManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "board/AssetConfig.h"
@@ -56,6 +58,11 @@ void ShowChild(GameObject* g, const char* name, bool show) {
 void SetChildText(GameObject* g, const char* name, const std::string& text) {
   if (GameObject* ch = g ? g->FindChild(name) : nullptr)
     if (auto* t = ch->GetComponent<Text>()) t->text = text;
+}
+
+int SaturatingAdd(int a, int b) {
+  int64_t s = int64_t(a) + b;
+  return int(std::clamp<int64_t>(s, 0, std::numeric_limits<int>::max()));
 }
 
 // Tile spacing along the target panel, in canvas units.
@@ -246,7 +253,28 @@ void LevelTargetManager::CheckIsWin() {
   IsWinGame = true;
   BallTargeCount = 100;
   GameStart(false);
+  // The moves left become stars on their way to the counter; they are already earned.
+  earnedStars_ += std::max(step, 0);
+  StoreWin();
   StartCoroutine(CreateStepToStar());
+}
+
+void LevelTargetManager::StoreWin() {
+  // The game scene plays the stored level, read with 1 when absent; the same reading here
+  // makes a fresh store move on to level 2 rather than replay level 1.
+  int L = PlayerPrefs::GetInt(LocalData::Level, 1);
+  if (L < 1) L = 1;
+  wonLevel_ = L;
+  if (L < std::numeric_limits<int>::max()) PlayerPrefs::SetInt(LocalData::Level, L + 1);
+  int total = PlayerPrefs::GetInt(LocalData::StarCount, 0);
+  PlayerPrefs::SetInt(LocalData::TempStarCount, earnedStars_);
+  PlayerPrefs::SetInt(LocalData::StarCount, SaturatingAdd(total, earnedStars_));
+}
+
+void LevelTargetManager::StoreLateStars(int stars) {
+  int total = PlayerPrefs::GetInt(LocalData::StarCount, 0);
+  PlayerPrefs::SetInt(LocalData::TempStarCount, earnedStars_);
+  PlayerPrefs::SetInt(LocalData::StarCount, SaturatingAdd(total, stars));
 }
 
 Routine LevelTargetManager::CreateStepToStar() {
@@ -315,6 +343,14 @@ Routine LevelTargetManager::CreateVictStarAnim(Vector3 position, int starCount) 
 void LevelTargetManager::AddStar(int Count, Vector3 Pos) {
   if (Count < 5) return;
   int stars = std::min((Count - 3) / 2, 3);
+  earnedStars_ += stars;
+  if (IsWinGame) {
+    StoreLateStars(stars);
+  } else {
+    // The level's running count, as awarded: a star still in flight when the level is won
+    // must not be missing from what the win stores.
+    PlayerPrefs::SetInt(LocalData::TempStarCount, earnedStars_);
+  }
   Camera* cam = Camera::main();
   Vector3 screen = cam ? cam->WorldToScreenPoint(Pos) : Pos;
   StartCoroutine(CreateStarAnim(screen, stars, 0.6f, false));
@@ -346,8 +382,8 @@ Routine LevelTargetManager::CreateStarAnim(Vector3 Pos2, int starCount, float sp
 }
 
 void LevelTargetManager::UpdateStarCount(GameObject* star) {
+  // Only the counter's show: the star was stored when it was awarded.
   AllstarCount += 1;
-  PlayerPrefs::SetInt(LocalData::TempStarCount, AllstarCount);
   if (GameObject* t = StarTarget ? StarTarget->FindChild("Text") : nullptr) {
     if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(AllstarCount);
     Tweens().Kill(&t->transform());

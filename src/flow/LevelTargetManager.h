@@ -69,12 +69,27 @@ class LevelTargetManager : public SceneSingleton<LevelTargetManager>, public Boa
   // What GameStart was last set to, for whoever cannot reach the board controller.
   bool GameStartValue() const { return gameStart_; }
 
+  // The level this scene played and won (0 until the win). The win is stored the moment it is
+  // decided, not when the victory panel opens seconds later, so quitting in between keeps it.
+  int WonLevel() const { return wonLevel_; }
+  // Stars this level has earned so far: every star awarded, whether or not it has landed in
+  // the counter yet; after the win this includes one per move left.
+  int EarnedStars() const { return earnedStars_; }
+
  private:
   // A flying star from the pool, its rectangle centred on a screen point.
   engine::GameObject* TakeStar(engine::Vector3 screenPos);
   // The anchored position of a star that sits on the counter's icon.
   engine::Vector2 StarHome(engine::GameObject* star) const;
 
+  // Stores the won level's outcome: the next level to play, the earned stars in the lasting
+  // total and, under "TempStarCount", the stars of this level.
+  void StoreWin();
+  // Stars awarded after the win (the winning chain's own) reach the stored total at once.
+  void StoreLateStars(int stars);
+
   bool openingDone_ = false;
   bool gameStart_ = false;
+  int wonLevel_ = 0;
+  int earnedStars_ = 0;
 };

@@ -22,10 +22,14 @@
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "scenes/GameButtonsBuild.h"
 #include "scenes/GameSceneParts.h"
+#include "scenes/LosePanelBuild.h"
+#include "scenes/PanelParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/TipsViewBuild.h"
 #include "scenes/UiBuild.h"
+#include "scenes/VictoryPanelBuild.h"
 #include "skins/SkinSwitch.h"
 #include "toolutil/LanguageTool.h"
 #include "toolutil/LocalData.h"
@@ -44,7 +48,6 @@ constexpr float kOrthoSize = 6.4f;
 const Color kPanelText{1, 1, 1, 1};
 // Texts on the light panels.
 const Color kInkText{0.22f, 0.1f, 0.45f, 1};
-const Color kDim{0.02f, 0.0f, 0.08f, 0.72f};
 
 GameObject* Hidden(GameObject* g) {
   g->SetActive(false);
@@ -199,31 +202,6 @@ Text* Ink(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 p
   return AddText(MakeRect(parent, name, anchor, pos, size), text, fontSize, kInkText);
 }
 
-GameObject* MakeDimPanel(GameObject* parent, const std::string& name) {
-  GameObject* p = MakeFill(parent, name);
-  AddImage(p, "", kDim, true);  // takes the pointer so the board underneath cannot be played
-  return p;
-}
-
-// The end-of-level panels stay plain until their own logic arrives. A won level already counts
-// (the stored level moves on when the panel opens), and each panel offers the obvious next
-// step besides the way home, so a finished level never leaves the player stuck.
-GameObject* MakeEndPanel(GameObject* parent, const std::string& name, const std::string& title,
-                         const std::string& button, bool won) {
-  GameObject* p = MakeDimPanel(parent, name);
-  GameObject* box = MakeRect(p, "Panel", {0.5f, 0.5f}, {0, 60}, {860, 620});
-  AddImage(box, "Sprites/UI/panel");
-  Ink(box, "Title-" + title, {0.5f, 1}, {0, -140}, {780, 140}, title, 80);
-  Button* again = MakeButton(box, "Button", "Sprites/UI/button_green", {0.5f, 0}, {-130, 130}, {360, 150}, button, 60);
-  again->gameObject()->FindChild("Text")->SetName("Text-" + button);
-  again->onClick.AddListener([] { World::Get().LoadScene(1); });
-  Button* home = MakeButton(box, "Home", "Sprites/UI/button_blue", {0.5f, 0}, {230, 130}, {260, 150}, "Home", 60);
-  home->gameObject()->FindChild("Text")->SetName("Text-Home");
-  home->onClick.AddListener([] { World::Get().LoadScene(0); });
-  if (won) p->AddComponent<LevelSettle>();
-  return Hidden(p);
-}
-
 GameObject* MakeChainMeter(GameObject* ui) {
   AddImage(MakeRect(ui, "BorderBG", {0.5f, 1}, {0, -470}, {940, 36}), "Sprites/UI/bar_bg", {1, 1, 1, 1}, false);
   GameObject* border = MakeRect(ui, "Border", {0.5f, 1}, {0, -470}, {912, 20});
@@ -260,7 +238,7 @@ GameObject* MakeTileTemplate(GameObject* parent) {
 }
 
 NovicePanel* MakeTutorialPanel(GameObject* ui, GameObject*& panelOut) {
-  GameObject* p = MakeDimPanel(ui, "NovicePanel");
+  GameObject* p = MakeBackdrop(ui, "NovicePanel");
   GameObject* box = MakeRect(p, "Panel", {0.5f, 0.5f}, {0, 40}, {960, 1180});
   AddImage(box, "Sprites/UI/panel");
   auto* np = p->AddComponent<NovicePanel>();
@@ -421,8 +399,9 @@ void BuildGameScene() {
   AddImage(starTemplate, "Sprites/UI/star", {1, 1, 1, 1}, false);
   Hidden(starTemplate);
 
-  MakeEndPanel(ui, "VictoryPanel", "Level complete!", "Next", true);
-  MakeEndPanel(ui, "LossPanel", "Out of moves", "Retry", false);
+  BuildGameButtons(ui);
+  BuildVictoryPanel(ui);
+  BuildLosePanel(ui);
   GameObject* novicePanel = nullptr;
   MakeTutorialPanel(ui, novicePanel);
 

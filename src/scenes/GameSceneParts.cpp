@@ -110,9 +110,4 @@ void FillFollower::LateUpdate() {
 
 void GameSceneState::OnDestroy() { Inspect::Clear(); }
 
-void LevelSettle::OnEnable() {
-  int level = PlayerPrefs::GetInt(LocalData::Level, 0);
-  PlayerPrefs::SetInt(LocalData::Level, level + 1);
-}
-
 }  // namespace scenes

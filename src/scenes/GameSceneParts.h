@@ -49,11 +49,4 @@ class GameSceneState : public engine::Component {
   void OnDestroy() override;
 };
 
-// On the plain victory panel: a won level moves the stored level on when the panel opens, so
-// the next game scene plays the next level.
-class LevelSettle : public engine::Component {
- public:
-  void OnEnable() override;
-};
-
 }  // namespace scenes

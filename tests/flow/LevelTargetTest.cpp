@@ -162,8 +162,9 @@ TEST_F(LevelTargetTest, StarsPerChainLength) {
   const Case cases[] = {{3, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 3}, {12, 3}, {30, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chain);
-    // A stale value from an earlier level is reset when the level starts; landing stars
-    // overwrite the count, never add to it.
+    // A stale value from an earlier level is reset when the level starts; stars are stored
+    // the moment they are awarded (the level's running count, never added to), while the
+    // counter shows them as they land.
     LevelTargetManager* m = Start(10, {{"e_red", 50}}, {{"TempStarCount", "40"}});
     EXPECT_EQ(engine::PlayerPrefs::GetInt("TempStarCount", -1), 0);
     std::vector<int> written;
@@ -175,8 +176,9 @@ TEST_F(LevelTargetTest, StarsPerChainLength) {
     }
     EXPECT_EQ(m->AllstarCount, c.stars);
     std::vector<int> expected;
-    for (int k = 1; k <= c.stars; ++k) expected.push_back(k);
+    if (c.stars > 0) expected.push_back(c.stars);
     EXPECT_EQ(written, expected);
+    EXPECT_EQ(m->EarnedStars(), c.stars);
     EXPECT_EQ(m->StarTarget->FindChild("Text")->GetComponent<engine::Text>()->text, std::to_string(c.stars));
     EXPECT_EQ(m->step, 10) << "stars from chains cost no move";
   }

@@ -1,0 +1,58 @@
+#include "scenes/PanelParts.h"
+
+namespace scenes {
+
+using namespace engine;
+
+GameObject* MakeBackdrop(GameObject* parent, const std::string& name) {
+  GameObject* p = MakeFill(parent, name);
+  AddImage(p, "", {0.02f, 0.0f, 0.08f, 0.72f}, true);
+  return p;
+}
+
+GameObject* MakeCard(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
+  GameObject* card = MakeRect(parent, name, {0.5f, 0.5f}, pos, size);
+  AddImage(card, "Sprites/UI/panel");
+  return card;
+}
+
+Text* MakeInk(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+              const std::string& key, float fontSize, Color color) {
+  return AddText(MakeRect(parent, name + "-" + key, anchor, pos, size), key, fontSize, color);
+}
+
+Button* MakeKeyButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+                      Vector2 pos, Vector2 size, const std::string& key, float fontSize,
+                      const std::string& icon) {
+  Button* b = MakeButton(parent, name, sprite, anchor, pos, size);
+  GameObject* g = b->gameObject();
+  // The pill's round ends keep their shape at any width.
+  if (auto* img = g->GetComponent<Image>()) img->SetSliced(52, size.y / 112.f);
+  float iconSize = size.y * 0.62f;
+  float shift = icon.empty() ? 0 : iconSize * 0.5f + 8;
+  Text* t = MakeLabel(g, key, fontSize, "Text-" + key);
+  t->rectTransform()->Stretch(12);
+  t->rectTransform()->anchoredPosition.x = shift;
+  t->rectTransform()->sizeDelta.x -= shift * 2;
+  if (!icon.empty()) {
+    GameObject* pic = MakeRect(g, "Icon", {0, 0.5f}, {size.y * 0.2f + iconSize * 0.5f + 14, 4}, {iconSize, iconSize});
+    AddImage(pic, icon, {1, 1, 1, 1}, false);
+  }
+  return b;
+}
+
+Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Color color,
+                       Vector2 anchor, Vector2 pos, float size) {
+  GameObject* g = MakeRect(parent, name, anchor, pos, {size, size});
+  // A darker rim under the face makes it read as something to press.
+  AddImage(MakeRect(g, "Rim", {0.5f, 0.5f}, {0, -6}, {size, size}), "Sprites/UI/circle",
+           {color.r * 0.55f, color.g * 0.55f, color.b * 0.6f, 1}, false);
+  AddImage(MakeRect(g, "Face", {0.5f, 0.5f}, {0, 0}, {size - 6, size - 6}), "Sprites/UI/circle", color, false);
+  AddImage(g, "", {0, 0, 0, 0}, true);
+  auto* b = g->AddComponent<Button>();
+  AddImage(MakeRect(b->gameObject(), "Icon", {0.5f, 0.5f}, {0, 4}, {size * 0.6f, size * 0.6f}), icon,
+           {1, 1, 1, 1}, false);
+  return b;
+}
+
+}  // namespace scenes

@@ -1,0 +1,66 @@
+#include "scenes/SettingPanelBuild.h"
+
+#include "flow/Setting_Panel.h"
+#include "scenes/PanelParts.h"
+#include "toolutil/LanguageDropdown.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+// One switch row: icon, caption, and the switch ("Click_btn") showing "On" or "Off".
+GameObject* SwitchRow(GameObject* card, const std::string& name, const std::string& icon,
+                      const std::string& caption, float y) {
+  GameObject* row = MakeRect(card, name, {0.5f, 1}, {0, y}, {800, 150});
+  AddImage(row, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
+  AddImage(MakeRect(row, "Icon", {0, 0.5f}, {85, 0}, {100, 100}), icon, {1, 1, 1, 1}, false);
+  Text* t = MakeInk(row, "Caption", {0, 0.5f}, {330, 0}, {330, 100}, caption, 54, {1, 1, 1, 1});
+  t->alignment = TextAlign::MiddleLeft;
+  GameObject* sw = MakeRect(row, "Click_btn", {1, 0.5f}, {-150, 0}, {230, 104});
+  AddImage(sw, "", {0, 0, 0, 0}, true);
+  sw->AddComponent<Button>();
+  for (auto [state, sprite] : {std::pair{"On", "Sprites/UI/button_green"}, std::pair{"Off", "Sprites/UI/button_grey"}}) {
+    GameObject* face = MakeFill(sw, state);
+    AddImage(face, sprite, {1, 1, 1, 1}, false)->SetSliced(52, 104 / 112.f);
+    MakeLabel(face, state, 50, std::string("Text-") + state);
+    face->SetActive(false);
+  }
+  return row;
+}
+
+}  // namespace
+
+GameObject* BuildSettingPanel(GameObject* ui) {
+  GameObject* p = MakeBackdrop(ui, "Setting_Panel");
+  // Hidden before its component is added: it wakes when first shown, with its fields set.
+  p->SetActive(false);
+  GameObject* card = MakeCard(p, "Panel", {0, 40}, {920, 1140});
+  MakeInk(card, "Title", {0.5f, 1}, {0, -110}, {820, 120}, "Settings", 90);
+  GameObject* music = SwitchRow(card, "Music", "Sprites/UI/music", "Music", -270);
+  GameObject* sound = SwitchRow(card, "Sound", "Sprites/UI/sound", "Sound", -440);
+  GameObject* shake = SwitchRow(card, "Shake", "Sprites/UI/vibrate", "Vibration", -610);
+
+  GameObject* lang = MakeRect(card, "Language", {0.5f, 1}, {0, -800}, {800, 150});
+  AddImage(lang, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
+  Text* caption = MakeInk(lang, "Caption", {0, 0.5f}, {200, 0}, {330, 100}, "Language", 54, {1, 1, 1, 1});
+  caption->alignment = TextAlign::MiddleLeft;
+  GameObject* chooser = MakeRect(lang, "LanguageDropdown", {1, 0.5f}, {-200, 0}, {340, 104});
+  AddImage(chooser, "Sprites/UI/button_blue", {1, 1, 1, 1})->SetSliced(52, 104 / 112.f);
+  auto* dropdown = chooser->AddComponent<Dropdown>();
+  dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
+  chooser->AddComponent<LanguageDropdown>();
+
+  Button* close = MakeIconButton(card, "Close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
+
+  auto* panel = p->AddComponent<Setting_Panel>();
+  panel->_all = card;
+  panel->_colseBtn = close;
+  panel->Music = music;
+  panel->Sound = sound;
+  panel->Shake = shake;
+  return p;
+}
+
+}  // namespace scenes
