@@ -259,7 +259,17 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
   });
 
   await stage('home to the main scene', async () => {
-    await finger.tap(await buttonPoint(page, 'Home'));
+    // The end of a level may bring an interstitial (the test ad): watch it and close it.
+    await page.waitForTimeout(1000);
+    if (await page.evaluate(() => window.orblink.objectRect('CloseButton') !== null)) {
+      await page.waitForTimeout(6000);
+      await finger.tap(await buttonPoint(page, 'CloseButton'));
+      await page.waitForFunction(() => window.orblink.objectRect('CloseButton') === null, null, { timeout: 30000 });
+    }
+    // Both end panels leave by their "Exit"; the victory panel offers it after its 3 s show.
+    const exit = await buttonPoint(page, 'Exit');
+    await page.waitForTimeout(3500);
+    await finger.tap(exit);
     await buttonPoint(page, 'PlayButton');
     assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
   });
