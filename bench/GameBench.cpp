@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAssets.h"
 #include "app/common/App.h"
 #include "board/CreateCube.h"
 #include "board/GameControl.h"
@@ -42,48 +43,13 @@ Root BenchLevel(int reds) {
   return r;
 }
 
-// The game's assets with the bench level in place of the shipped ones.
-class BenchAssets {
- public:
-  explicit BenchAssets(const Root& level) {
-    namespace fs = std::filesystem;
-    real_ = engine::Resources::Root();
-    char tmpl[] = "/tmp/orblink-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return;
-    dir_ = tmpl;
-    for (const auto& e : fs::directory_iterator(real_))
-      if (e.path().filename() != "TextAsset") fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
-    fs::create_directory(dir_ / "TextAsset");
-    std::ofstream(dir_ / "TextAsset" / ("level" + std::to_string(kLevel) + ".json")) << WriteRoot(level);
-  }
-  ~BenchAssets() {
-    engine::World::Get().Reset();
-    engine::Resources::SetRoot(real_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string dir() const { return dir_.string(); }
-
- private:
-  std::filesystem::path dir_;
-  std::string real_;
-};
-
 // A fresh game scene past its opening show, with the first `n` bottom-row balls linked and the
 // pointer still down. The first call boots the game; later ones load the game scene anew, as a
 // retry does. False when the scene did not get there.
 bool LinkBottomRow(const std::string& assets, int n, bool boot) {
   engine::Input::Reset();
   if (boot) {
-    engine::World::Get().Reset();
-    engine::Screen::SetSize(1080, 1920);
-    app::AppOptions o;
-    o.headless = true;
-    o.scene = 1;
-    o.seed = 7;
-    o.assets = assets;
-    o.prefs = {{"Level", std::to_string(kLevel)}};
-    if (!app::Boot(o)) return false;
+    if (!BootBenchLevel(assets, kLevel)) return false;
   } else {
     engine::World::Get().LoadSceneNow(1);
   }
@@ -109,7 +75,7 @@ void Release() {
 
 // Frames from the release until the resolution hands over to the fall step, each timed alone.
 static void BM_GameFrameResolving(benchmark::State& state) {
-  BenchAssets assets(BenchLevel(6));
+  BenchAssets assets(kLevel, WriteRoot(BenchLevel(6)));
   std::vector<double> frames;
   bool resolving = false, booted = false;
   for (auto _ : state) {
@@ -142,7 +108,7 @@ BENCHMARK(BM_GameFrameResolving)->Unit(benchmark::kMicrosecond);
 // Release of a five-chain to the board taking input again, stepped at 1/60 s as fast as the
 // machine goes.
 static void BM_MoveToSettled(benchmark::State& state) {
-  BenchAssets assets(BenchLevel(5));
+  BenchAssets assets(kLevel, WriteRoot(BenchLevel(5)));
   int frames = 0;
   bool booted = false;
   for (auto _ : state) {

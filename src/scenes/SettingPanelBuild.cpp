@@ -18,15 +18,16 @@ GameObject* SwitchRow(GameObject* card, const std::string& name, const std::stri
   AddImage(MakeRect(row, "Icon", {0, 0.5f}, {85, 0}, {100, 100}), icon, {1, 1, 1, 1}, false);
   Text* t = MakeInk(row, "Caption", {0, 0.5f}, {330, 0}, {330, 100}, caption, 54, {1, 1, 1, 1});
   t->alignment = TextAlign::MiddleLeft;
-  GameObject* sw = MakeRect(row, "Click_btn", {1, 0.5f}, {-150, 0}, {230, 104});
-  AddImage(sw, "", {0, 0, 0, 0}, true);
-  sw->AddComponent<Button>();
+  // "On" and "Off" stand beside the switch's button, which lies over them and takes the tap.
   for (auto [state, sprite] : {std::pair{"On", "Sprites/UI/button_green"}, std::pair{"Off", "Sprites/UI/button_grey"}}) {
-    GameObject* face = MakeFill(sw, state);
+    GameObject* face = MakeRect(row, state, {1, 0.5f}, {-150, 0}, {230, 104});
     AddImage(face, sprite, {1, 1, 1, 1}, false)->SetSliced(52, 104 / 112.f);
     MakeLabel(face, state, 50, std::string("Text-") + state);
     face->SetActive(false);
   }
+  GameObject* sw = MakeRect(row, "Click_btn", {1, 0.5f}, {-150, 0}, {230, 104});
+  AddImage(sw, "", {0, 0, 0, 0}, true);
+  sw->AddComponent<Button>();
   return row;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// The game's assets with one level file of the bench's own in place of the shipped levels,
+// in a unique temporary folder that goes away with the object.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/common/App.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+
+class BenchAssets {
+ public:
+  BenchAssets(int level, const std::string& levelText) {
+    namespace fs = std::filesystem;
+    real_ = engine::Resources::Root();
+    char tmpl[] = "/tmp/orblink-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return;
+    dir_ = tmpl;
+    for (const auto& e : fs::directory_iterator(real_))
+      if (e.path().filename() != "TextAsset") fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
+    fs::create_directory(dir_ / "TextAsset");
+    std::ofstream(dir_ / "TextAsset" / ("level" + std::to_string(level) + ".json")) << levelText;
+  }
+  ~BenchAssets() {
+    engine::World::Get().Reset();
+    engine::Resources::SetRoot(real_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  BenchAssets(const BenchAssets&) = delete;
+  BenchAssets& operator=(const BenchAssets&) = delete;
+  std::string dir() const { return dir_.string(); }
+
+ private:
+  std::filesystem::path dir_;
+  std::string real_;
+};
+
+// A fresh world on the game scene of `level`, headless at 1080x1920 with a fixed seed.
+inline bool BootBenchLevel(const std::string& assets, int level) {
+  engine::World::Get().Reset();
+  engine::Screen::SetSize(1080, 1920);
+  app::AppOptions o;
+  o.headless = true;
+  o.scene = 1;
+  o.seed = 7;
+  o.assets = assets;
+  o.prefs = {{"Level", std::to_string(level)}};
+  return app::Boot(o);
+}
