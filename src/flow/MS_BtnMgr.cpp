@@ -1,0 +1,117 @@
+#include "flow/MS_BtnMgr.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include "flow/CurrencyManager.h"
+#include "flow/MS_Manager.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Tween.h"
+#include "platform/TweenShortcuts.h"
+#include "platform/World.h"
+#include "toolutil/CATool.h"
+#include "toolutil/LocalData.h"
+#include "toolutil/MusicUtil.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+constexpr int kChestStars = 50;
+}
+
+std::string MS_BtnMgr::TwoDecimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string MS_BtnMgr::Whole(double v) {
+  char buf[64];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  } else {
+    std::snprintf(buf, sizeof buf, "%g", v);
+  }
+  return buf;
+}
+
+void MS_BtnMgr::Start() {
+  if (StartBtn) StartBtn->onClick.AddListener([this] { OnStart(); });
+  if (MoneyText) MoneyText->text = TwoDecimals(CurrencyManager::instance()->GetMoneyCount());
+  RefreshStars();
+  MusicUtil::Instance()->PlayBGMusic("game_bgm");
+}
+
+void MS_BtnMgr::RefreshStars() {
+  if (!Chest) return;
+  if (auto* t = Chest->FindChild("BG/Text")) {
+    if (auto* text = t->GetComponent<engine::Text>())
+      text->text = std::to_string(PlayerPrefs::GetInt(LocalData::StarCount, 0)) + "/" +
+                   std::to_string(kChestStars);
+  }
+}
+
+void MS_BtnMgr::OnStart() {
+  if (PlayerPrefs::GetInt(LocalData::HeartCount, MS_Manager::MaxHearts) <= 0) {
+    if (auto* shop = gameObject()->FindChild("HeartShop")) shop->SetActive(true);
+    return;
+  }
+  MusicUtil::Instance()->PlayEffectMusic("tap_button");
+  engine::World::Get().LoadScene(1);
+}
+
+bool MS_BtnMgr::SubMoneyCount(double SubMoney) {
+  auto* cm = CurrencyManager::instance();
+  if (!cm->SubMoneyCount(SubMoney)) return false;
+  if (MoneyText) MoneyText->text = Whole(cm->GetMoneyCount());
+  return true;
+}
+
+void MS_BtnMgr::PlayMoneyAnim(double addMoney) { StartCoroutine(MoneyCountAnim_IE(addMoney)); }
+
+engine::Routine MS_BtnMgr::MoneyCountAnim_IE(double addMoney) {
+  auto* cm = CurrencyManager::instance();
+  double before = cm->GetMoneyCount();
+  cm->AddMoneyCount(addMoney);
+  double after = cm->GetMoneyCount();
+  double diff = after - before;
+  int count = diff > 0 ? int(std::min<double>(diff, MaxCountUpSteps + 1)) : 0;
+  if (count > MaxCountUpSteps) {
+    if (MoneyText) MoneyText->text = Whole(after);
+    co_return;
+  }
+  if (count <= 0) co_return;  // under one coin: credited, no step shown
+  float d = CountUpSeconds / float(count);
+  for (int i = 0; i < count; ++i) {
+    before += 1;
+    if (MoneyText) {
+      MoneyText->text = Whole(before);
+      auto* tr = &MoneyText->gameObject()->transform();
+      tr->SetLocalScale({1.3f, 1.3f, 1.3f});
+    }
+    co_await engine::WaitForSeconds(d * 0.5f);
+    if (MoneyText) MoneyText->gameObject()->transform().SetLocalScale({1, 1, 1});
+    co_await engine::WaitForSeconds(d * 0.5f);
+  }
+  // A fractional remainder was credited too; the line ends on the true total.
+  if (MoneyText && after != before) MoneyText->text = Whole(after);
+}
+
+void MS_BtnMgr::GoldFly(double addMoney) {
+  // The fly-in is decoration: the coins are counted when it ends (or at once when the line or
+  // its coin picture is missing), so a reward is never lost to a missing picture.
+  engine::GameObject* icon = MoneyText && MoneyText->gameObject()->parent()
+                                 ? MoneyText->gameObject()->parent()->FindChild("icon")
+                                 : nullptr;
+  auto* img = icon ? icon->GetComponent<engine::Image>() : nullptr;
+  if (!img) {
+    PlayMoneyAnim(addMoney);
+    return;
+  }
+  engine::Ref<MS_BtnMgr> self(this);
+  CATool::CreatorGoldEffect(gameObject(), img->sprite, [self, addMoney] {
+    if (self) self->PlayMoneyAnim(addMoney);
+  }, MoneyText->gameObject());
+}
