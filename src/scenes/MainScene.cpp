@@ -63,7 +63,7 @@ void BuildHeartShop(GameObject* mgr) {
   AddImage(shop, "", {0, 0, 0, 0.6f}, true);  // blocks taps on the home page behind it
   GameObject* all = MakeRect(shop, "All", {0.5f, 0.5f}, {0, 0}, {900, 1000});
   AddImage(all, "Sprites/UI/panel", {1, 1, 1, 1}, true);
-  Outlined(AddText(MakeRect(all, "Title-More hearts", {0.5f, 1}, {0, -110}, {760, 120}), "More hearts", 72));
+  Outlined(AddText(MakeRect(all, "ShopTitle", {0.5f, 1}, {0, -110}, {760, 120}), "More hearts", 72));
   GameObject* point = MakeRect(all, "Point", {0.5f, 0.5f}, {0, 170}, {380, 380});
   AddImage(point, "Sprites/UI/star", {1, 0.95f, 0.6f, 0.35f}, false);
   AddImage(MakeRect(all, "BigHeart", {0.5f, 0.5f}, {0, 170}, {240, 220}), "Sprites/UI/heart", {1, 1, 1, 1}, false);
