@@ -14,9 +14,11 @@
 #include "app/common/App.h"
 #include "board/CreateCube.h"
 #include "board/GameControl.h"
+#include "flow/PropsButton.h"
 #include "board/Root.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 
@@ -130,3 +132,53 @@ static void BM_MoveToSettled(benchmark::State& state) {
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_MoveToSettled)->Unit(benchmark::kMillisecond);
+
+// A bomb in the middle of a 7x9 board, from the touch to the settled board: every frame of
+// its 2.2 s show, the clear, the fall and the refill, each timed alone.
+static void BM_BombToSettledFrames(benchmark::State& state) {
+  BenchAssets assets(kLevel, WriteRoot(BenchLevel(0)));
+  std::vector<double> frames;
+  bool booted = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Input::Reset();
+    if (!booted) {
+      if (!BootBenchLevel(assets.dir(), kLevel)) {
+        state.SkipWithError("could not boot");
+        break;
+      }
+      // Read when the booster buttons first run; every run spends one.
+      engine::PlayerPrefs::SetInt("AroundKey", 1000000);
+      booted = true;
+    } else {
+      engine::World::Get().LoadSceneNow(1);
+    }
+    GameControl* gc = GameControl::instance();
+    for (int i = 0; i < 600 && !(gc->GameStart && gc->IsClick); ++i) app::StepFrame(kDt);
+    auto middle = engine::Inspect::cellScreen()(3, 4);
+    if (!middle) {
+      state.SkipWithError("no ball in the middle");
+      break;
+    }
+    PropsButton::instance()->AroundDestory_func();
+    engine::Input::FeedPointerDown(*middle);
+    state.ResumeTiming();
+    // The touch is taken in the first frame, which switches input off until the board settles.
+    for (int n = 0; n < 3600; ++n) {
+      auto t0 = std::chrono::steady_clock::now();
+      app::StepFrame(kDt);
+      auto t1 = std::chrono::steady_clock::now();
+      frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      if (n == 1) engine::Input::FeedPointerUp(*middle);
+      if (n > 1 && gc->IsClick) break;
+    }
+  }
+  if (!frames.empty()) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = double(frames.size()) / double(state.iterations());
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["p95_us"] = frames[frames.size() * 95 / 100];
+    state.counters["max_us"] = frames.back();
+  }
+}
+BENCHMARK(BM_BombToSettledFrames)->Unit(benchmark::kMillisecond);

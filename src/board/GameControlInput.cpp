@@ -11,6 +11,7 @@
 #include "board/CubeColorTable.h"
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
+#include "board/PropsFunc.h"
 #include "board/BoardReport.h"
 #include "platform/Camera.h"
 #include "platform/Haptics.h"
@@ -172,16 +173,30 @@ void GameControl::Update() {
 }
 
 void GameControl::TouchInBoosterMode(GameObject* t) {
-  CubeInfo* r = RecordOf(t);
-  // A wall, or anything the board does not hold, is not a booster's target: the touch is
-  // ignored and the booster stays armed, so input is never switched off with nothing to clear
-  // and nothing to give it back.
-  if (!r || (GameModel == ::GameModel::Single && IsWall(*r))) return;
-  // The booster effects arrive with the booster buttons; they take the touch from here
-  // (single and around and row-and-column switch input off, swap leaves it on). Until they
-  // exist an armed mode can only come from a stray setting: disarm it and keep input on.
-  engine::Log::Warning("GameControl: no booster effects to hand the touch to; back to Normal");
-  GameModel = ::GameModel::Normal;
+  // Anything the board does not hold is no booster's target: the booster stays armed.
+  if (!RecordOf(t)) return;
+  PropsFunc* props = PropsFunc::instance();
+  switch (GameModel) {
+    case ::GameModel::Single:
+      IsClick = false;
+      props->SingleDestory(t);
+      break;
+    case ::GameModel::SameColRow:
+      IsClick = false;
+      Movetype = false;
+      props->SameRowColDestory(t);
+      break;
+    case ::GameModel::Around:
+      IsClick = false;
+      Movetype = false;
+      props->AroundDestory(t);
+      break;
+    case ::GameModel::Swap:
+      props->SwapAll_Cube();
+      break;
+    case ::GameModel::Normal:
+      break;
+  }
 }
 
 bool GameControl::CheckMousePosition() {

@@ -26,6 +26,7 @@
 #include "scenes/GameSceneParts.h"
 #include "scenes/LosePanelBuild.h"
 #include "scenes/PanelParts.h"
+#include "scenes/PropsBuild.h"
 #include "scenes/Scenes.h"
 #include "scenes/TipsViewBuild.h"
 #include "scenes/UiBuild.h"
@@ -404,6 +405,7 @@ void BuildGameScene() {
   BuildLosePanel(ui);
   GameObject* novicePanel = nullptr;
   MakeTutorialPanel(ui, novicePanel);
+  BuildProps(ui);
 
   auto* ltm = ui->AddComponent<LevelTargetManager>();
   ltm->Tips = tips;

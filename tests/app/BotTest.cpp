@@ -141,9 +141,10 @@ TEST(BotPlays, EveryShippedLevelBuildsInTheGameScene) {
     int known = 0;
     for (const Cell& c : b.cells) known += c.kind != Kind::Empty;
     EXPECT_EQ(known, b.w * b.h);
-    // A tutorial holds the level, and with it the hand-over of targets and moves, until it is
-    // closed; the other levels have them from the start.
-    const bool tutorial = level == 1 || level == 6 || level == 10 || level == 17 || level == 22 || level == 30;
+    // A tutorial or a booster's first introduction holds the level, and with it the hand-over
+    // of targets and moves, until it is closed; the other levels have them from the start.
+    const bool tutorial = level == 1 || level == 6 || level == 10 || level == 17 || level == 22 ||
+                          level == 30 || level == 8 || level == 15 || level == 25;
     if (!tutorial) {
       EXPECT_FALSE(LevelTargetManager::instance()->BallTargetNumber.empty());
       EXPECT_GT(LevelTargetManager::instance()->step, 0);

@@ -401,14 +401,16 @@ TEST_F(ChainTest, NothingToClearStillGivesInputBack) {
   EXPECT_EQ(Board()->MappingTable.size(), 8u);
   EXPECT_EQ(Ref()->step, 20);
 
-  // A booster mode armed while the booster effects are not part of the game: the touch
-  // disarms it and input stays on.
+  // The single ball clears what it touches through the same resolution, spending no move, and
+  // input comes back.
   Ctl()->GameModel = GameModel::Single;
   Press(0, 0);
-  EXPECT_TRUE(Ctl()->IsClick);
+  EXPECT_FALSE(Ctl()->IsClick);
   EXPECT_EQ(Ctl()->GameModel, GameModel::Normal);
   Release();
-  Drag({{0, 0}, {1, 0}, {2, 0}});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Ref()->step, 20);
+  Drag({{1, 0}, {2, 0}, {3, 0}});
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Ref()->step, 19);
 }

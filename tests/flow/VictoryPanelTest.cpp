@@ -105,6 +105,8 @@ TEST_F(VictoryPanelTest, NextPlaysTheStoredLevelAndExitGoesHome) {
   assets_.WriteLevel(8, LevelJson({"rrrb", "gbyg", "bygy"}, 9, {{"e_red", 3}}));
   WinLevel(7, 2);
   EXPECT_EQ(Pref("Level"), 8);
+  // The bomb's introduction already seen: level 8 starts at once.
+  engine::PlayerPrefs::SetInt("bombLevel", 1);
   Run(3.5f);
   Tap("GameUI/VictoryPanel/Bottom/Next");
   Frames(2);
@@ -113,7 +115,7 @@ TEST_F(VictoryPanelTest, NextPlaysTheStoredLevelAndExitGoesHome) {
   EXPECT_EQ(nlohmann::json::parse(engine::Inspect::stateJson()())["levelFile"], 8);
   EXPECT_FALSE(Ref()->IsWinGame);
 
-  WinLevel(8, 2);
+  WinLevel(8, 2, {{"bombLevel", "1"}});
   Run(3.5f);
   Tap("GameUI/VictoryPanel/Bottom/Exit");
   Frames(2);
