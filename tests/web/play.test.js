@@ -191,7 +191,7 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
     await page.reload();
     await booted(page);
     finger = new Finger(page, await context.newCDPSession(page));
-    await finger.tap(await buttonPoint(page, 'PlayButton'));
+    await finger.tap(await buttonPoint(page, 'Start'));
     await page.waitForFunction(() => window.orblink.state().level === 2, null, { timeout: 60000 });
     const s = await settled(page);
     assert.ok(s.gameStart, 'the level takes input after its opening');
@@ -270,7 +270,7 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
     const exit = await buttonPoint(page, 'Exit');
     await page.waitForTimeout(3500);
     await finger.tap(exit);
-    await buttonPoint(page, 'PlayButton');
+    await buttonPoint(page, 'Start');
     assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
   });
 
@@ -284,7 +284,7 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
     await page.goto(url);
     await booted(page);
     finger = new Finger(page, await context.newCDPSession(page));
-    await finger.tap(await buttonPoint(page, 'PlayButton'));
+    await finger.tap(await buttonPoint(page, 'Start'));
     await page.waitForFunction((l) => window.orblink.state().level === l, expectLevel, { timeout: 60000 });
   });
 
