@@ -60,3 +60,5 @@ void EvaluationScript::Confirm() {
   if (PreCount >= kStoreFrom) PanelAds::AskForReviewNow();
   gameObject()->SetActive(false);
 }
+
+ORBLINK_INSPECT_PANEL(EvaluationScript);

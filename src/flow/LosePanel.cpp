@@ -114,3 +114,5 @@ void LosePanel::ExitFunc() {
   MS_Manager::instance()->SubHeart();
   World::Get().LoadScene(0);
 }
+
+ORBLINK_INSPECT_PANEL(LosePanel);

@@ -53,3 +53,5 @@ void Setting_Panel::SetShakeSwitch() {
   m->SetShakeSwitch(!v);
   m->PlayEffectMusic("tap_button");
 }
+
+ORBLINK_INSPECT_PANEL(Setting_Panel);

@@ -1,4 +1,5 @@
 #include "flow/VictoryPanel.h"
+#include "platform/Inspect.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -150,3 +151,5 @@ void VictoryPanel::GrantDouble() {
 }
 
 void VictoryPanel::QuitGame() { World::Get().LoadScene(0); }
+
+ORBLINK_INSPECT_PANEL(VictoryPanel);

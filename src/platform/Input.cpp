@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <array>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -11,7 +12,9 @@ struct PointerState {
 };
 PointerState g_input;
 int g_width = 1080, g_height = 1920;
-bool g_quit = false;
+// Set from a signal handler too (SIGTERM asks for a clean quit), so it must be lock-free.
+std::atomic<bool> g_quit{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) { return b == 0 && g_input.down; }

@@ -37,7 +37,8 @@ struct Screen {
 // Application-wide moments a backend reports; the engine turns them into component calls.
 struct AppEvents {
   static void Pause(bool paused);  // focus lost (true) or regained (false)
-  static void RequestQuit();       // window closed: delivers quit at the end of the frame
+  // Window closed or SIGTERM: delivers quit at the end of the frame. Safe in a signal handler.
+  static void RequestQuit();
   static bool QuitRequested();
   static void ClearQuit();
 };

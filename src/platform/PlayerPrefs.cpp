@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -344,6 +345,22 @@ void PlayerPrefs::DeleteAll() {
   }
 }
 
+std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
+  std::vector<Entry> out;
+  out.reserve(g.cache.size());
+  for (const auto& [key, v] : g.cache) {
+    Entry e;
+    e.key = key;
+    e.kind = v.kind == kInt ? Kind::Int : v.kind == kFloat ? Kind::Float : Kind::String;
+    e.i = v.i;
+    e.f = v.f;
+    e.s = v.s;
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return out;
+}
+
 void PlayerPrefs::Save() { FlushPending(); }
 
 int PlayerPrefs::PendingWrites() {
@@ -392,6 +409,14 @@ void PlayerPrefs::Close() {
   if (PendingWrites() > 0)
     Log::Error("PlayerPrefs: " + std::to_string(PendingWrites()) +
                " values never reached the disk and are lost on close");
+  if (g.db) {
+    // Everything is already committed to the -wal file; folding it into the store file now
+    // leaves one self-contained file behind instead of a journal that grows run after run.
+    int rc = sqlite3_wal_checkpoint_v2(g.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      Log::Warning(std::string("PlayerPrefs: could not checkpoint the store on close (") +
+                   sqlite3_errmsg(g.db) + "); SQLite replays its journal next time");
+  }
   ResetMemory();
 }
 

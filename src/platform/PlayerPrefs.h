@@ -3,11 +3,21 @@
 // Every Set is committed (synchronous=FULL) before it returns, so a kill right after a write
 // loses nothing. Main thread only.
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class PlayerPrefs {
  public:
+  enum class Kind { Int, Float, String };
+  struct Entry {
+    std::string key;
+    Kind kind = Kind::Int;
+    int i = 0;
+    double f = 0.0;
+    std::string s;
+  };
+
   // A key holds one kind; reading it with another kind's getter gives the default.
   static int GetInt(const std::string& key, int def = 0);
   static float GetFloat(const std::string& key, float def = 0.f);
@@ -23,6 +33,8 @@ class PlayerPrefs {
   static void SetDouble(const std::string& key, double v);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
+  // Every key held, with its value, sorted by key (the state dump shows them all).
+  static std::vector<Entry> All();
   // Writes are already durable; this only retries writes that failed earlier in this run.
   static void Save();
 
@@ -32,7 +44,8 @@ class PlayerPrefs {
   static bool Open(const std::string& dir = "");
   // A fresh, empty in-memory store (tests); also what the store is before Open().
   static void UseMemory();
-  // Retries pending writes, closes the file, and leaves an empty in-memory store.
+  // Retries pending writes, checkpoints the journal into the file, closes it, and leaves an
+  // empty in-memory store.
   static void Close();
   // The directory of the open file store; "" for memory.
   static std::string DataDirectory();

@@ -203,6 +203,9 @@ Text* Ink(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 p
   return AddText(MakeRect(parent, name, anchor, pos, size), text, fontSize, kInkText);
 }
 
+// The tutorial's class belongs to the flow; the scene that holds it lists it in the dump.
+ORBLINK_INSPECT_PANEL(NovicePanel);
+
 GameObject* MakeChainMeter(GameObject* ui) {
   AddImage(MakeRect(ui, "BorderBG", {0.5f, 1}, {0, -470}, {940, 36}), "Sprites/UI/bar_bg", {1, 1, 1, 1}, false);
   GameObject* border = MakeRect(ui, "Border", {0.5f, 1}, {0, -470}, {912, 20});

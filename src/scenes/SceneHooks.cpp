@@ -6,9 +6,10 @@
 namespace scenes {
 
 void InstallHooks() {
-  // Every button press plays the button sound unless its panel says otherwise.
-  engine::Button::onAnyClick() = [](engine::Button&) {
-    MusicUtil::Instance()->PlayEffectMusic("tap_button");
+  // Every button press plays the button sound unless the button names its own (or none).
+  engine::Button::defaultClickSound() = "tap_button";
+  engine::Button::playClickSound() = [](const std::string& clip) {
+    MusicUtil::Instance()->PlayEffectMusic(clip);
   };
 }
 

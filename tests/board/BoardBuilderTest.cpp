@@ -229,7 +229,7 @@ TEST_F(BoardBuilderTest, UnplayableLevelsGoBackToTheMainScene) {
     EXPECT_FALSE(engine::Inspect::settled());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level", 0), 40);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("StarCount", 0), 17);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("MoneyCount", 0), 250);
+    EXPECT_EQ(engine::PlayerPrefs::GetDouble("MoneyCount", 0), 250);
     bool named = false;
     for (const std::string& e : errors) named = named || e.find(c.logged) != std::string::npos;
     EXPECT_TRUE(named) << (errors.empty() ? "no error logged" : errors.front());

@@ -2,44 +2,75 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "app/common/Frontend.h"
 #include "app/common/Script.h"
+#include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
 #include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
-#include "platform/RenderHooks.h"
 #include "platform/Resources.h"
+#include "platform/TextNumbers.h"
 #include "platform/World.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/Scenes.h"
 #include "toolutil/LanguageManager.h"
+#include "toolutil/LocalDataCatalog.h"
 
 namespace app {
 
 namespace Log = engine::Log;
+namespace fs = std::filesystem;
 
 namespace {
-bool ParseInt(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
+// 9999-12-31 23:59:59 UTC: the last instant the game's "yyyy-MM-dd" stamps can show.
+constexpr int64_t kLatestNow = 253402300799;
+
+volatile std::sig_atomic_t g_signal = 0;
+
+void OnQuitSignal(int sig) {
+  g_signal = sig;
+  engine::AppEvents::RequestQuit();
 }
-bool ParseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end && *end == '\0';
+
+// The frame loops notice the quit request and end the run through Shutdown, so a SIGTERM (a
+// session manager, `timeout`, CI) still leaves the store closed and checkpointed. A second
+// signal ends the process at once, for a run that is stuck.
+void InstallQuitSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+// Why a path cannot be read as a file, or "".
+std::string UnreadableFile(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return "no such file";
+  if (fs::is_directory(st)) return "it is a folder";
+  if (!std::ifstream(path)) return "it cannot be opened";
+  return "";
+}
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& v) {
+  size_t x = v.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto w = engine::ParseWhole(std::string_view(v).substr(0, x));
+  auto h = engine::ParseWhole(std::string_view(v).substr(x + 1));
+  if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return std::nullopt;
+  return std::make_pair(int(*w), int(*h));
 }
 }  // namespace
 
@@ -54,7 +85,6 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    long long n = 0;
     const char* v = nullptr;
     if (a == "--headless") {
       o.headless = true;
@@ -64,47 +94,71 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--frames") {
       if (!(v = need(i, "--frames"))) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 100000000) { error = "--frames takes a whole number >= 0"; return std::nullopt; }
-      o.frames = int(n);
+      auto n = engine::ParseWhole(v);
+      if (!n || *n < 0 || *n > 100000000) { error = "--frames takes a whole number >= 0"; return std::nullopt; }
+      o.frames = int(*n);
     } else if (a == "--dt") {
       if (!(v = need(i, "--dt"))) return std::nullopt;
-      if (!ParseFloat(v, o.dt) || !(o.dt > 0) || o.dt > 1) { error = "--dt takes seconds in (0, 1]"; return std::nullopt; }
+      auto s = engine::ParseFinite(v);
+      if (!s || float(*s) < kMinDt || *s > 1) { error = "--dt takes seconds from 0.001 to 1"; return std::nullopt; }
+      o.dt = float(*s);
     } else if (a == "--seed") {
       if (!(v = need(i, "--seed"))) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0) { error = "--seed takes a whole number >= 0"; return std::nullopt; }
-      o.seed = uint64_t(n);
+      auto n = engine::ParseWhole(v);
+      if (!n || *n < 0) { error = "--seed takes a whole number >= 0"; return std::nullopt; }
+      o.seed = uint64_t(*n);
+    } else if (a == "--now") {
+      if (!(v = need(i, "--now"))) return std::nullopt;
+      auto n = engine::ParseWhole(v);
+      if (!n || *n < 0 || *n > kLatestNow) {
+        error = "--now takes whole seconds since 1970-01-01 00:00 UTC (0 to 253402300799)";
+        return std::nullopt;
+      }
+      o.now = *n;
     } else if (a == "--data-dir") {
       if (!(v = need(i, "--data-dir"))) return std::nullopt;
       o.dataDir = v;
     } else if (a == "--assets") {
       if (!(v = need(i, "--assets"))) return std::nullopt;
+      std::error_code ec;
+      if (!fs::is_directory(v, ec)) {
+        error = std::string("--assets takes the game's assets folder; ") + ShownText(v) +
+                (fs::exists(v, ec) ? " is not a folder" : " does not exist");
+        return std::nullopt;
+      }
       o.assets = v;
     } else if (a == "--scene") {
       if (!(v = need(i, "--scene"))) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 1000) { error = "--scene takes a scene index"; return std::nullopt; }
-      o.scene = int(n);
+      auto n = engine::ParseWhole(v);
+      if (!n || *n < 0 || *n > 1000) { error = "--scene takes a scene index"; return std::nullopt; }
+      o.scene = int(*n);
     } else if (a == "--pref") {
       if (!(v = need(i, "--pref"))) return std::nullopt;
       std::string kv = v;
       size_t eq = kv.find('=');
       if (eq == std::string::npos || eq == 0) { error = "--pref takes KEY=VALUE"; return std::nullopt; }
-      o.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+      std::string key = kv.substr(0, eq), value = kv.substr(eq + 1), why;
+      // Checked here as well as when stored, so a bad value stops the run before anything opens.
+      if (!ReadPersistedValue(key, value, why)) {
+        error = "--pref: " + ShownText(why) + ", not \"" + ShownText(value) + "\"";
+        return std::nullopt;
+      }
+      o.prefs.emplace_back(std::move(key), std::move(value));
     } else if (a == "--screenshot") {
       if (!(v = need(i, "--screenshot"))) return std::nullopt;
       o.screenshot = v;
     } else if (a == "--size") {
       if (!(v = need(i, "--size"))) return std::nullopt;
-      int w = 0, h = 0;
-      char x = 0;
-      std::istringstream ss(v);
-      if (!(ss >> w >> x >> h) || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        error = "--size takes WxH, e.g. 540x960";
-        return std::nullopt;
-      }
-      o.width = w;
-      o.height = h;
+      auto size = ParseSize(v);
+      if (!size) { error = "--size takes WxH from 16x16 to 8192x8192, e.g. 540x960"; return std::nullopt; }
+      o.width = size->first;
+      o.height = size->second;
     } else if (a == "--script") {
       if (!(v = need(i, "--script"))) return std::nullopt;
+      if (std::string why = UnreadableFile(v); !why.empty()) {
+        error = "cannot read script " + ShownText(v) + ": " + why;
+        return std::nullopt;
+      }
       o.script = v;
     } else if (a == "--lang") {
       if (!(v = need(i, "--lang"))) return std::nullopt;
@@ -125,44 +179,63 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       o.country = c;
     } else if (a == "--help" || a == "-h") {
       error =
-          "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--data-dir DIR] "
-          "[--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
+          "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--now SECONDS] "
+          "[--data-dir DIR] [--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
           "[--dump-state] [--script FILE] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC]";
       return std::nullopt;
     } else {
-      error = "unknown option " + a + " (try --help)";
+      error = "unknown option " + ShownText(a) + " (try --help)";
       return std::nullopt;
     }
   }
   return o;
 }
 
-void ApplyPref(const std::string& key, const std::string& value) {
-  long long n = 0;
-  float f = 0;
-  if (ParseInt(value, n) && n >= INT32_MIN && n <= INT32_MAX) {
-    engine::PlayerPrefs::SetInt(key, int(n));
-  } else if (ParseFloat(value, f)) {
-    engine::PlayerPrefs::SetFloat(key, f);
-  } else {
-    engine::PlayerPrefs::SetString(key, value);
-  }
+std::string ApplyPref(const std::string& key, const std::string& value) {
+  std::string why;
+  std::optional<PersistedValue> v = ReadPersistedValue(key, value, why, false);
+  if (!v) return why;
+  if (!FindPersistedKey(key)) Log::Warning("--pref " + ShownText(key) + " is not a key the game stores");
+  StorePersistedValue(key, *v);
+  return "";
 }
 
 bool Boot(const AppOptions& o) {
   if (!o.assets.empty()) engine::Resources::SetRoot(o.assets);
   engine::Random::InitState(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-  // A headless run (tests, bots) must not touch the player's saves unless asked to.
-  bool memory = o.dataDir.empty() && (o.headless || !o.screenshot.empty());
+  const bool fixedStep = o.headless || !o.screenshot.empty();
+  if (o.now) {
+    // A fixed-step run is a replay: its clock moves only when the script says so. A window's
+    // clock runs on from the given instant.
+    engine::Clock::UseRealTime();
+    if (fixedStep)
+      engine::Clock::SetFixedUtc(*o.now);
+    else
+      engine::Clock::Advance(*o.now - engine::Clock::UtcNowSeconds());
+  }
+  // Headless runs (tests, bots) and runs that set values by hand must not touch the player's
+  // saves unless a folder is named.
+  bool memory = o.dataDir.empty() && (fixedStep || !o.prefs.empty());
   if (memory) {
+    if (!fixedStep) Log::Info("--pref without --data-dir: this run keeps its preferences in memory");
     engine::PlayerPrefs::UseMemory();
   } else if (!engine::PlayerPrefs::Open(o.dataDir)) {
     Log::Warning("preferences could not be opened; this run keeps them in memory");
     engine::PlayerPrefs::UseMemory();
   }
-  for (auto& [k, v] : o.prefs) ApplyPref(k, v);
+  for (auto& [k, v] : o.prefs) {
+    if (std::string why = ApplyPref(k, v); !why.empty()) {
+      Log::Error("--pref: " + ShownText(why));
+      return false;
+    }
+  }
   if (!o.country.empty()) engine::Locale::SetCountry(o.country);
   if (!o.lang.empty()) LanguageManager::Instance()->SetLanguageForRun(*LanguageTypes::FromName(o.lang));
+  // Scripts that move the clock can read where it stands.
+  engine::Inspect::SetSection("clock", [] {
+    return "{\"utc\":" + std::to_string(engine::Clock::UtcNowSeconds()) + ",\"local\":\"" +
+           engine::Clock::NowLocal().ToString() + "\"}";
+  });
   scenes::RegisterScenes();
   scenes::InstallHooks();
   engine::World& w = engine::World::Get();
@@ -174,21 +247,26 @@ bool Boot(const AppOptions& o) {
   return true;
 }
 
+void Shutdown() {
+  engine::World::Get().ApplicationQuit();
+  engine::PlayerPrefs::Close();
+}
+
 void StepFrame(float dt) {
   engine::World::Get().Step(dt);
   engine::Input::EndFrame();
 }
 
-std::string StateJson() {
-  auto& f = engine::Inspect::stateJson();
-  return f ? f() : std::string("{}");
-}
+std::string StateJson() { return engine::Inspect::DumpState(); }
+
+int QuitExitCode() { return g_signal ? 128 + g_signal : 0; }
 
 int RunScriptFile(const AppOptions& o) {
   if (o.script.empty()) return 0;
+  std::string why = UnreadableFile(o.script);
   std::ifstream in(o.script);
-  if (!in) {
-    std::cerr << "cannot read script " << o.script << "\n";
+  if (!why.empty() || !in) {
+    std::cerr << "cannot read script " << ShownText(o.script) << ": " << (why.empty() ? "read error" : why) << "\n";
     return 2;
   }
   std::stringstream ss;
@@ -198,28 +276,28 @@ int RunScriptFile(const AppOptions& o) {
     std::cerr << r.error << "\n";
     return 3;
   }
-  return 0;
+  return r.quit ? QuitExitCode() : 0;
 }
 
 namespace {
 int RunHeadless(const AppOptions& o) {
   if (o.width > 0) engine::Screen::SetSize(o.width, o.height);
   else engine::Screen::SetSize(1080, 1920);
-  if (!Boot(o)) return 2;
+  if (!Boot(o)) {
+    Shutdown();
+    return 2;
+  }
   int frames = o.frames < 0 ? (o.script.empty() ? 1 : 0) : o.frames;
   for (int i = 0; i < frames && !engine::AppEvents::QuitRequested(); ++i) StepFrame(o.dt);
-  if (int rc = RunScriptFile(o); rc != 0) {
-    if (o.dumpState) std::cout << StateJson() << std::endl;
-    return rc;
-  }
+  int rc = engine::AppEvents::QuitRequested() ? QuitExitCode() : RunScriptFile(o);
   if (o.dumpState) std::cout << StateJson() << std::endl;
-  engine::World::Get().ApplicationQuit();
-  engine::PlayerPrefs::Save();
-  return 0;
+  Shutdown();
+  return rc;
 }
 }  // namespace
 
 int Run(const AppOptions& o) {
+  InstallQuitSignals();
   if (o.headless && o.screenshot.empty()) return RunHeadless(o);
   return RunWithVideo(o);
 }

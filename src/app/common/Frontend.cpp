@@ -7,7 +7,6 @@
 #include "platform/AudioBackend.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/RenderHooks.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudioBackend.h"
@@ -42,7 +41,10 @@ int RunWithVideo(const AppOptions& o) {
   if (!offscreen && audio.Open()) engine::AudioBackend::Set(&audio);
 
   video.PumpEvents();  // sets the Screen size to the viewport before the scene lays out
-  if (!Boot(o)) return 2;
+  if (!Boot(o)) {
+    Shutdown();
+    return 2;
+  }
 
   engine::DrawList list;
   engine::World& world = engine::World::Get();
@@ -75,24 +77,23 @@ int RunWithVideo(const AppOptions& o) {
     if (o.frames >= 0 && frame >= o.frames) break;
     if (offscreen && o.frames < 0 && frame >= 1) break;
   }
-  int rc = 0;
+  int rc = engine::AppEvents::QuitRequested() ? QuitExitCode() : 0;
   // Offscreen runs can play a script too, so a picture can show the board mid-chain.
-  if (offscreen && !o.script.empty()) {
+  if (offscreen && rc == 0 && !o.script.empty()) {
     rc = RunScriptFile(o);
     engine::BuildDrawList(list);
     video.Render(list);
   }
-  if (offscreen) {
-    if (rc == 0 && video.SaveScreenshot(o.screenshot)) {
+  if (offscreen && rc == 0) {
+    if (video.SaveScreenshot(o.screenshot)) {
       std::cout << "wrote " << o.screenshot << "\n";
-    } else if (rc == 0) {
+    } else {
       std::cerr << "could not write " << o.screenshot << "\n";
       rc = 1;
     }
   }
   if (o.dumpState) std::cout << StateJson() << std::endl;
-  world.ApplicationQuit();
-  engine::PlayerPrefs::Save();
+  Shutdown();
   engine::AudioBackend::Set(nullptr);
   return rc;
 }

@@ -1072,7 +1072,11 @@ bool SdlVideo::SaveScreenshot(const std::string& pngPath) {
   bool ok = ReadPixels(px, w, h);
   SDL_Surface* shot = ok ? SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)
                          : nullptr;
-  ok = shot && IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  // The encoder does not check the final flush, where a full disk shows: close the file
+  // ourselves and count its result.
+  SDL_RWops* out = shot ? SDL_RWFromFile(pngPath.c_str(), "wb") : nullptr;
+  ok = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+  if (out && SDL_RWclose(out) != 0) ok = false;
   if (!ok) Log::Error("Video: cannot save screenshot " + pngPath + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;

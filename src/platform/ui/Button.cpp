@@ -10,9 +10,14 @@
 
 namespace engine {
 
-std::function<void(Button&)>& Button::onAnyClick() {
-  static std::function<void(Button&)> hook;
-  return hook;
+std::string& Button::defaultClickSound() {
+  static std::string clip;
+  return clip;
+}
+
+std::function<void(const std::string&)>& Button::playClickSound() {
+  static std::function<void(const std::string&)> play;
+  return play;
 }
 
 void ClickEvent::Invoke() const {
@@ -43,7 +48,8 @@ void Button::OnPointerUp(bool click) {
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   Ref<Button> self = this;
-  if (auto& hook = onAnyClick()) hook(*this);
+  const std::string& clip = clickSound ? *clickSound : defaultClickSound();
+  if (auto& play = playClickSound(); play && !clip.empty()) play(clip);
   if (self) onClick.Invoke();
 }
 

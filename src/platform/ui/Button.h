@@ -2,6 +2,7 @@
 // Buttons and drop-downs. A click is a press and release over the same button without the
 // pointer having dragged a scroll view in between.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,14 @@ class Button : public Component {
   void OnPointerDown();
   void OnPointerUp(bool click);
   void Click();  // as if tapped (scripts and tests)
-  // Called before the listeners of every click (the game plays its button sound here).
-  static std::function<void(Button&)>& onAnyClick();
+
+  // The sound of a click, played before the listeners. Unset: the game's default button
+  // sound (defaultClickSound); a clip name: that clip instead; empty: silent (for a button
+  // whose handler plays its own sound). One button, one sound, never two.
+  std::optional<std::string> clickSound;
+  static std::string& defaultClickSound();
+  // How a click sound is played; the game plugs its audio in here.
+  static std::function<void(const std::string& clip)>& playClickSound();
 
  private:
   bool pressed_ = false;
