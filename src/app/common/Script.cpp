@@ -1,7 +1,6 @@
 #include "app/common/Script.h"
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -52,12 +51,7 @@ std::optional<Vector2> ParsePoint(const std::vector<std::string>& args) {
 }
 
 // Numbers of any size, infinities and NaN included: a line meant as a point, if a bad one.
-bool LooksNumber(const std::string& tok) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-  return !tok.empty() && end == tok.data() + tok.size() &&
-         (ec == std::errc() || ec == std::errc::result_out_of_range);
-}
+bool LooksNumber(const std::string& tok) { return engine::ParseNumberLike(tok).has_value(); }
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
