@@ -6,6 +6,7 @@
 // An item is "orblink/" + key -> "<kind>:<value>", with the desktop file's kind numbers
 // (1 int, 2 float, 3 string). Strings that are not valid UTF-8, or hold a NUL, cannot pass
 // through a JS string unharmed; they are written as "3x:" and their bytes in hex.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -243,6 +244,22 @@ void PlayerPrefs::DeleteAll() {
     NoteFailure("the deletion of all keys");
     g.pendingDeleteAll = true;
   }
+}
+
+// Every key with its value, for the state dump.
+std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
+  std::vector<Entry> out;
+  for (const auto& [key, v] : g.cache) {
+    Entry e;
+    e.key = key;
+    e.kind = v.kind == kInt ? Kind::Int : v.kind == kFloat ? Kind::Float : Kind::String;
+    e.i = v.i;
+    e.f = v.f;
+    e.s = v.s;
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return out;
 }
 
 void PlayerPrefs::Save() { FlushPending(); }
