@@ -203,16 +203,16 @@ TEST_F(ScriptTest, TapsFromTheMainSceneIntoALevelAndBack) {
   json j = RunAndDump("");
   EXPECT_EQ(j["scene"], 0);
   EXPECT_FALSE(j["panels"].contains("NovicePanel")) << "the tutorial belongs to the game scene";
-  EXPECT_TRUE(lists(j["buttons"], "MainUI/PlayButton"));
+  EXPECT_TRUE(lists(j["buttons"], "MainUI/MS_BtnMgr/Start"));
   EXPECT_FALSE(j.contains("cells")) << "the main scene has no board";
 
-  j = RunAndDump("tap MainUI/PlayButton\nwait 1");
+  j = RunAndDump("tap MainUI/MS_BtnMgr/Start\nwait 1");
   EXPECT_EQ(j["scene"], 1);
   EXPECT_EQ(j["levelFile"], 1);
   EXPECT_EQ(j["panels"]["NovicePanel"], true) << "the first level opens with the tutorial";
   EXPECT_EQ(j["panels"]["VictoryPanel"], false);
   EXPECT_TRUE(lists(j["buttons"], "GameUI/NovicePanel/Panel/Close"));
-  EXPECT_FALSE(lists(j["buttons"], "MainUI/PlayButton"));
+  EXPECT_FALSE(lists(j["buttons"], "MainUI/MS_BtnMgr/Start"));
 
   j = RunAndDump("tap GameUI/NovicePanel/Panel/Close\nsettle\ndrag 0,1 1,1 2,1\nsettle\nwait 3");
   EXPECT_EQ(j["panels"]["NovicePanel"], false);
@@ -228,7 +228,7 @@ TEST_F(ScriptTest, TapsFromTheMainSceneIntoALevelAndBack) {
   EXPECT_EQ(j["scene"], 0);
   EXPECT_FALSE(j["panels"].contains("VictoryPanel"));
   EXPECT_EQ(j["prefs"]["Level"], 2);
-  EXPECT_TRUE(lists(j["buttons"], "MainUI/PlayButton"));
+  EXPECT_TRUE(lists(j["buttons"], "MainUI/MS_BtnMgr/Start"));
   EXPECT_FALSE(j.contains("cells"));
 }
 

@@ -7,7 +7,7 @@
 //   pointer X Y         moves the pointer to a screen point (pixels, origin bottom-left)
 //   tap X Y             presses and releases at a screen point
 //   tap PATH            presses and releases the UI button at an object path, as the dump's
-//                       "buttons" lists it ("MainUI/PlayButton"); a path that is missing,
+//                       "buttons" lists it ("MainUI/MS_BtnMgr/Start"); a path that is missing,
 //                       hidden, covered or not a button stops the run
 //   clock +SECONDS      moves the UTC and local clocks forward without running frames
 //   dump                prints the state dump (one JSON line)
