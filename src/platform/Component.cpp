@@ -8,7 +8,12 @@ namespace engine {
 
 Component::Component(const Component& o)
     : Object(o), enabled_(o.enabled_), wantsUpdate_(o.wantsUpdate_),
-      wantsLateUpdate_(o.wantsLateUpdate_), cloner_(o.cloner_) {}
+      wantsLateUpdate_(o.wantsLateUpdate_), cloner_(o.cloner_), typeIndex_(o.typeIndex_) {}
+
+uint32_t detail::NextComponentTypeIndex() {
+  static uint32_t next = 0;
+  return ++next;
+}
 
 Component::~Component() = default;
 

@@ -9,7 +9,9 @@
 //   OnDestroy  once, when destroyed (the end of the frame of Destroy, or scene unload)
 //   OnApplicationPause(bool), OnApplicationQuit   application moments, active objects only
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -82,6 +84,47 @@ class Component : public Object {
   bool wantsLateUpdate_ = false;
   std::unordered_map<std::string, std::function<void(const std::string&)>> methods_;
   Component* (*cloner_)(const Component&) = nullptr;
+  // The concrete class, numbered when AddComponent first meets it (0: not known), so a lookup
+  // by type asks a table instead of dynamic_cast (which walks the class tree and compares
+  // type names on every call).
+  uint32_t typeIndex_ = 0;
+  template <class T>
+  friend T* ComponentCast(Component* c);
 };
+
+namespace detail {
+uint32_t NextComponentTypeIndex();
+}  // namespace detail
+
+template <class T>
+uint32_t ComponentTypeIndex() {
+  static const uint32_t index = detail::NextComponentTypeIndex();
+  return index;
+}
+
+// `c` as a T, or null: dynamic_cast's answer, worked out once per concrete class and asked T.
+// The engine runs on one thread, so the tables need no lock.
+template <class T>
+T* ComponentCast(Component* c) {
+  using Base = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<Base, Component>) {
+    return c;
+  } else if constexpr (!std::is_base_of_v<Component, Base>) {
+    return dynamic_cast<T*>(c);  // an interface beside Component: no shortcut
+  } else {
+    if (!c) return nullptr;
+    const uint32_t k = c->typeIndex_;
+    if (k == 0) return dynamic_cast<T*>(c);
+    static std::vector<uint8_t> known;  // by concrete class: 0 not asked yet, 1 is a T, 2 is not
+    if (k >= known.size()) known.resize(k + 1, 0);
+    uint8_t& is = known[k];
+    if (is == 0) is = dynamic_cast<T*>(c) ? 1 : 2;
+    return is == 1 ? static_cast<T*>(c) : nullptr;
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

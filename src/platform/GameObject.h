@@ -154,6 +154,7 @@ T* GameObject::AddComponent(Args&&... args) {
       return new T(static_cast<const T&>(src));
     };
   }
+  base->typeIndex_ = ComponentTypeIndex<T>();
   // A type that does not override the frame steps stays off the per-frame lists.
   base->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   base->wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
@@ -164,7 +165,8 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    if (!c->destroyed_)
+      if (T* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -172,7 +174,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    if (!c->destroyed_)
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 

@@ -70,7 +70,8 @@ struct Quaternion {
     return qy * qx * qz;
   }
   Vector3 EulerAngles() const {
-    // Inverse of Euler() above (y * x * z order).
+    // Inverse of Euler() above (y * x * z order). Most objects never turn: skip the trigonometry.
+    if (x == 0 && y == 0 && z == 0) return {0, 0, 0};
     float sinx = 2.f * (w * x - y * z);
     sinx = std::clamp(sinx, -1.f, 1.f);
     float ax = std::asin(sinx);

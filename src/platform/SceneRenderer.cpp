@@ -28,7 +28,7 @@ void Collect(const GameObject* g, const Pose& parent, std::vector<Item>& out) {
   pose.rot = parent.rot * t.localRotation();
   pose.scale = Vector3::Scale(parent.scale, t.localScale());
   for (const auto& c : g->components()) {
-    auto* r = dynamic_cast<const Renderer*>(c.get());
+    auto* r = ComponentCast<const Renderer>(c.get());
     if (r && r->enabled()) out.push_back({r, r->sortingOrder, uint32_t(out.size()), pose});
   }
   for (const GameObject* ch : g->children()) Collect(ch, pose, out);

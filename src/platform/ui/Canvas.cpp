@@ -33,7 +33,7 @@ struct Walker {
     }
     Rect sr{lay.rect.x * scale, lay.rect.y * scale, lay.rect.w * scale, lay.rect.h * scale};
     for (const auto& c : g->components()) {
-      auto* gr = dynamic_cast<const Graphic*>(c.get());
+      auto* gr = ComponentCast<const Graphic>(c.get());
       if (!gr || !gr->enabled()) continue;
       if (out) {
         gr->Emit(*out, sr, lay.rotation, scale * lay.scale.y, alpha);
