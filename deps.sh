@@ -5,7 +5,7 @@ PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev l
 libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
 fonts-noto-core fonts-noto-cjk gnuplot-nox libbotan-2-dev
 libharfbuzz-dev libfribidi-dev libicu-dev
-libzip-dev libpugixml-dev libcurl4-openssl-dev"
+libzip-dev libpugixml-dev libcurl4-openssl-dev libpng-dev"
 # The browser build and its test.
 PKGS="$PKGS emscripten nodejs npm chromium lame vorbis-tools pngquant"
 # On a fresh machine's first boot the automatic updates often hold the package manager's lock;

@@ -5,17 +5,20 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -380,5 +383,44 @@ void BM_FillFrame(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size() * 4));
 }
 BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// Writing one game frame as PNG: arg 0 through SDL_image at zlib's default level and adaptive
+// filters, arg 1 the way screenshots are written (libpng, level 1, SUB filter).
+void BM_ScreenshotEncode(benchmark::State& state) {
+  SdlVideo video;
+  if (!OpenOffscreen(video, state)) return;
+  DrawList list = MakeDrawList(MakeScene());
+  video.Render(list);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  if (!video.ReadPixels(px, w, h)) {
+    state.SkipWithError("frame could not be read back");
+    return;
+  }
+  char dir[] = "/tmp/orblink-pngbench-XXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string file = std::string(dir) + "/frame.png";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state) {
+    std::string error;
+    bool ok = state.range(0) == 0 ? IMG_SavePNG(s, file.c_str()) == 0 : WritePng(file, px.data(), w, h, w, error);
+    if (!ok) {
+      state.SkipWithError("PNG not written");
+      break;
+    }
+  }
+  std::error_code ec;
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+  SDL_FreeSurface(s);
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_ScreenshotEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

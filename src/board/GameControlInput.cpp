@@ -139,7 +139,10 @@ void GameControl::Update() {
   // Touches on blocking widgets never reach the board. A chain already being dragged is still
   // let go when the finger lifts over a widget, or it would stay linked on the board until the
   // next touch.
-  if (CheckClickUIObj::CheckGuiRaycastObjects()) {
+  // The widget test walks every blocking canvas; its answer only matters while the pointer
+  // goes down, is held or lifts, so a frame without a touch does not pay for it.
+  const bool touching = Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0);
+  if (touching && CheckClickUIObj::CheckGuiRaycastObjects()) {
     if (_Cubelist.empty() || Input::GetMouseButton(0)) return;
   } else if (Input::GetMouseButton(0) && IsClick) {
     engine::Camera* cam = engine::Camera::main();

@@ -61,14 +61,23 @@ bool RecordingAudioBackend::IsPlaying(int voice) {
   return st && st->playing;
 }
 
-float RecordingAudioBackend::ClipLength(const std::string& clipPath) {
+const RecordingAudioBackend::ClipFacts& RecordingAudioBackend::Facts(const std::string& clipPath) {
+  if (clipsRoot_ != Resources::Root()) {  // tests point the assets elsewhere
+    clips_.clear();
+    clipsRoot_ = Resources::Root();
+  }
+  auto it = clips_.find(clipPath);
+  if (it != clips_.end()) return it->second;
+  ClipFacts f;
   std::string file = Resources::FindFile(clipPath, {".wav", ".ogg"});
-  return file.empty() ? 0.f : WavSeconds(file);
+  f.exists = !file.empty();
+  f.seconds = f.exists ? WavSeconds(file) : 0.f;
+  return clips_.emplace(clipPath, f).first->second;
 }
 
-bool RecordingAudioBackend::ClipExists(const std::string& clipPath) {
-  return !Resources::FindFile(clipPath, {".wav", ".ogg"}).empty();
-}
+float RecordingAudioBackend::ClipLength(const std::string& clipPath) { return Facts(clipPath).seconds; }
+
+bool RecordingAudioBackend::ClipExists(const std::string& clipPath) { return Facts(clipPath).exists; }
 
 void RecordingAudioBackend::Haptic(HapticKind kind) {
   events_.push_back({Event::Type::Haptic, 0, {}, 0, false, kind, now_});

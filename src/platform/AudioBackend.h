@@ -56,6 +56,12 @@ class RecordingAudioBackend : public AudioBackend {
 
  private:
   struct VoiceState { bool playing = false; bool loop = false; double endsAt = 0; };
+  // What the assets folder says of a clip, read once: a bot plays the same few effects
+  // thousands of times, and every play asked the file system twice and read a WAV header.
+  struct ClipFacts { bool exists = false; float seconds = 0; };
+  const ClipFacts& Facts(const std::string& clipPath);
+  std::unordered_map<std::string, ClipFacts> clips_;
+  std::string clipsRoot_;  // the assets folder the facts were read from
   std::vector<Event> events_;
   std::unordered_map<int, VoiceState> voices_;  // only voices still sounding
   double now_ = 0;

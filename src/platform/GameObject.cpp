@@ -10,68 +10,75 @@ namespace engine {
 // ---- Transform ----
 
 namespace {
-struct WorldTRS {
-  Vector3 pos;
-  Quaternion rot;
-  Vector3 scale{1, 1, 1};
-};
-
-WorldTRS ComputeWorld(const GameObject* g) {
-  if (!g) return {};
-  const Transform& t = g->transform();
-  WorldTRS parent = ComputeWorld(g->parent());
-  WorldTRS w;
-  w.pos = parent.pos + parent.rot.Rotate(Vector3::Scale(parent.scale, t.localPosition()));
-  w.rot = parent.rot * t.localRotation();
-  w.scale = Vector3::Scale(parent.scale, t.localScale());
-  return w;
-}
-
 float SafeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.f; }
 }  // namespace
+
+const Transform::WorldTRS& Transform::WorldValues() const {
+  if (!worldDirty_) return world_;
+  static const WorldTRS kRoot;
+  const GameObject* p = owner_ ? owner_->parent() : nullptr;
+  const WorldTRS& parent = p ? p->transform().WorldValues() : kRoot;
+  world_.pos = parent.pos + parent.rot.Rotate(Vector3::Scale(parent.scale, localPosition_));
+  world_.rot = parent.rot * localRotation_;
+  world_.scale = Vector3::Scale(parent.scale, localScale_);
+  worldDirty_ = false;
+  return world_;
+}
+
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  if (owner_)
+    for (GameObject* ch : owner_->children()) ch->transform_.MarkWorldDirty();
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   ++version_;
+  MarkWorldDirty();
 }
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q.Normalized();
   ++version_;
+  MarkWorldDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
   ++version_;
+  MarkWorldDirty();
 }
 
-Vector3 Transform::position() const { return ComputeWorld(owner_).pos; }
-Quaternion Transform::rotation() const { return ComputeWorld(owner_).rot; }
-Vector3 Transform::lossyScale() const { return ComputeWorld(owner_).scale; }
+Vector3 Transform::position() const { return WorldValues().pos; }
+Quaternion Transform::rotation() const { return WorldValues().rot; }
+Vector3 Transform::lossyScale() const { return WorldValues().scale; }
 void Transform::GetWorld(Vector3& pos, Quaternion& rot, Vector3& scale) const {
-  WorldTRS w = ComputeWorld(owner_);
+  const WorldTRS& w = WorldValues();
   pos = w.pos;
   rot = w.rot;
   scale = w.scale;
 }
 
 void Transform::SetPosition(Vector3 p) {
-  WorldTRS parent = ComputeWorld(owner_->parent());
+  static const WorldTRS kRoot;
+  const WorldTRS& parent = owner_->parent() ? owner_->parent()->transform().WorldValues() : kRoot;
   Vector3 local = parent.rot.Inverse().Rotate(p - parent.pos);
   SetLocalPosition({SafeDiv(local.x, parent.scale.x), SafeDiv(local.y, parent.scale.y),
                     SafeDiv(local.z, parent.scale.z)});
 }
 
 void Transform::SetRotation(Quaternion q) {
-  WorldTRS parent = ComputeWorld(owner_->parent());
+  static const WorldTRS kRoot;
+  const WorldTRS& parent = owner_->parent() ? owner_->parent()->transform().WorldValues() : kRoot;
   SetLocalRotation(parent.rot.Inverse() * q);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  WorldTRS w = ComputeWorld(owner_);
+  const WorldTRS& w = WorldValues();
   return w.pos + w.rot.Rotate(Vector3::Scale(w.scale, local));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  WorldTRS w = ComputeWorld(owner_);
+  const WorldTRS& w = WorldValues();
   Vector3 l = w.rot.Inverse().Rotate(world - w.pos);
   return {SafeDiv(l.x, w.scale.x), SafeDiv(l.y, w.scale.y), SafeDiv(l.z, w.scale.z)};
 }
@@ -189,6 +196,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     World::Get().RemoveRoot(this);
   }
   parent_ = newParent;
+  transform_.MarkWorldDirty();
   if (parent_) {
     parent_->children_.push_back(this);
     dontDestroyOnLoad_ = false;

@@ -57,11 +57,25 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class World;
+  // The world values, kept until this transform or an ancestor changes or the object moves to
+  // another parent. Invariant: a dirty transform's descendants are all dirty, so marking can
+  // stop at the first one already marked.
+  struct WorldTRS {
+    Vector3 pos;
+    Quaternion rot;
+    Vector3 scale{1, 1, 1};
+  };
+  const WorldTRS& WorldValues() const;
+  void MarkWorldDirty();
+
   GameObject* owner_ = nullptr;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   uint32_t version_ = 0;
+  mutable WorldTRS world_;
+  mutable bool worldDirty_ = true;
 };
 
 class GameObject final : public Object {

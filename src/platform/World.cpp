@@ -493,6 +493,7 @@ void World::DestroyObjectTree(GameObject* g) {
     auto it = std::find(list.begin(), list.end(), g);
     if (it != list.end()) list.erase(it);
     g->parent_ = nullptr;
+    g->transform_.MarkWorldDirty();
   } else {
     RemoveRoot(g);
   }
@@ -503,6 +504,7 @@ void World::FreeObject(GameObject* g) {
   auto children = g->children_;
   for (GameObject* ch : children) {
     ch->parent_ = nullptr;
+    ch->transform_.MarkWorldDirty();
     FreeObject(ch);
   }
   g->children_.clear();

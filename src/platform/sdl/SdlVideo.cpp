@@ -17,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace engine {
@@ -1067,18 +1068,18 @@ bool SdlVideo::SaveScreenshot(const std::string& pngPath) {
     Log::Error("Video: screenshot before the video was opened");
     return false;
   }
-  std::vector<uint32_t> px;
-  int w = 0, h = 0;
-  bool ok = ReadPixels(px, w, h);
-  SDL_Surface* shot = ok ? SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)
-                         : nullptr;
-  // The encoder does not check the final flush, where a full disk shows: close the file
-  // ourselves and count its result.
-  SDL_RWops* out = shot ? SDL_RWFromFile(pngPath.c_str(), "wb") : nullptr;
-  ok = out && IMG_SavePNG_RW(shot, out, 0) == 0;
-  if (out && SDL_RWclose(out) != 0) ok = false;
-  if (!ok) Log::Error("Video: cannot save screenshot " + pngPath + ": " + SDL_GetError());
-  if (shot) SDL_FreeSurface(shot);
+  std::string error;
+  bool ok;
+  if (const SDL_Surface* s = impl_->surface) {  // the frame is already in memory: no copy
+    ok = WritePng(pngPath, static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, error);
+  } else {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ok = ReadPixels(px, w, h);
+    if (!ok) error = SDL_GetError();
+    else ok = WritePng(pngPath, px.data(), w, h, w, error);
+  }
+  if (!ok) Log::Error("Video: cannot save screenshot " + pngPath + ": " + error);
   return ok;
 }
 
