@@ -22,7 +22,7 @@ class LevelValidator {
   // Levels above this are never shipped; the loader maps larger stored numbers onto 31..120.
   static constexpr int kLastLevel = 120;
   // The board size the screen layout is made for.
-  static constexpr int kMaxSize = 9;
+  static constexpr int kMaxSize = Root::kMaxSide;
   // The levels whose introductions teach each mechanic; nothing may appear before them, so the
   // first time a player meets a rule the game has explained it.
   static constexpr int kCrossLevel = 6;

@@ -150,8 +150,13 @@ RootParseResult ParseRoot(std::string_view text, std::string_view source) {
   Root r;
   bool ok = rd.String(doc, "name", "", r.name) && rd.Int(doc, "step", "", r.step) &&
             rd.Int(doc, "w", "", r.w) && rd.Int(doc, "h", "", r.h);
-  if (ok && r.w < 1) ok = rd.Fail("w", "must be at least 1, got " + std::to_string(r.w));
-  if (ok && r.h < 1) ok = rd.Fail("h", "must be at least 1, got " + std::to_string(r.h));
+  auto bound = [&](const char* what, int v, int lo, int hi) {
+    if (v < lo) return rd.Fail(what, "must be at least " + std::to_string(lo) + ", got " + std::to_string(v));
+    if (v > hi) return rd.Fail(what, "must be at most " + std::to_string(hi) + ", got " + std::to_string(v));
+    return true;
+  };
+  ok = ok && bound("step", r.step, 1, Root::kMaxStep) && bound("w", r.w, 1, Root::kMaxSide) &&
+       bound("h", r.h, 1, Root::kMaxSide);
 
   const json* cells = ok ? rd.Array(doc, "gridDataList") : nullptr;
   ok = ok && cells;
@@ -185,6 +190,9 @@ RootParseResult ParseRoot(std::string_view text, std::string_view source) {
 
   const json* targets = ok ? rd.Array(doc, "levelTargetList") : nullptr;
   ok = ok && targets;
+  if (ok && targets->size() > static_cast<size_t>(Root::kMaxTargets))
+    ok = rd.Fail("levelTargetList", "has " + std::to_string(targets->size()) + " targets, at most " +
+                                        std::to_string(Root::kMaxTargets) + " fit");
   for (size_t i = 0; ok && i < targets->size(); ++i) {
     const json& t = (*targets)[i];
     std::string where = "levelTargetList[" + std::to_string(i) + "]";
@@ -193,7 +201,8 @@ RootParseResult ParseRoot(std::string_view text, std::string_view source) {
       break;
     }
     LevelTarget lt;
-    ok = rd.String(t, "targetType", where, lt.targetType) && rd.Int(t, "number", where, lt.number);
+    ok = rd.String(t, "targetType", where, lt.targetType) && rd.Int(t, "number", where, lt.number) &&
+         bound((where + ".number").c_str(), lt.number, 1, Root::kMaxTargetNumber);
     if (ok) r.levelTargetList.push_back(std::move(lt));
   }
 

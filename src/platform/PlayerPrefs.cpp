@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -24,7 +26,7 @@ enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
 
 struct Value {
   int kind = kInt;
-  int32_t i = 0;
+  int64_t i = 0;  // the file keeps 64-bit integers; int callers get the ones that fit
   double f = 0.0;  // the file keeps doubles; float callers read it narrowed
   std::string s;
 };
@@ -39,6 +41,10 @@ struct Store {
   std::unordered_set<std::string> pending;
   bool pendingDeleteAll = false;
   bool failing = false;  // one error line per run of failed writes, not one per write
+  bool readOnly = false;
+  int lockFd = -1;
+  // What the player must be told about the store; shown in the window by the game.
+  std::vector<std::string> notices;
 };
 Store g;
 
@@ -76,8 +82,15 @@ void CloseDb() {
   g.db = nullptr;
 }
 
+void ReleaseLock() {
+  if (g.lockFd >= 0) ::close(g.lockFd);  // closing drops the flock
+  g.lockFd = -1;
+}
+
 void ResetMemory() {
   CloseDb();
+  ReleaseLock();
+  g.readOnly = false;
   g.cache.clear();
   g.pending.clear();
   g.pendingDeleteAll = false;
@@ -86,6 +99,41 @@ void ResetMemory() {
 }
 
 enum class OpenResult { Ok, Damaged, Unavailable };
+
+// Only a file SQLite reads as not a database, or as a database with broken pages, is damage.
+// A locked, write-protected, full or failing disk says nothing about the file: moving it aside
+// would hide the player's progress for no reason.
+bool IsDamage(int primary) { return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB; }
+
+// Reads every row into `out`; shared by the writable and the read-only open.
+int LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    Value v;
+    v.kind = sqlite3_column_int(st, 1);
+    switch (v.kind) {
+      case kInt: v.i = sqlite3_column_int64(st, 2); break;
+      case kFloat: v.f = sqlite3_column_double(st, 3); break;
+      case kString: {
+        const void* p = sqlite3_column_blob(st, 4);
+        if (p) v.s.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 4)));
+        break;
+      }
+      default:
+        // Left in the file untouched: a newer build may know the kind.
+        Log::Warning("PlayerPrefs: ignoring key \"" + key + "\" of unknown kind " +
+                     std::to_string(v.kind));
+        continue;
+    }
+    out[std::move(key)] = std::move(v);
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 // Opens, checks and loads the file into a fresh cache.
 OpenResult TryOpen(const std::string& path, std::string& error) {
@@ -100,12 +148,7 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
     error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     int primary = code & 0xff;
     if (db) sqlite3_close_v2(db);
-    // A locked or write-protected file is not damaged: moving it aside would hide the
-    // player's progress for no reason.
-    return (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-            primary == SQLITE_READONLY || primary == SQLITE_PERM)
-               ? OpenResult::Unavailable
-               : OpenResult::Damaged;
+    return IsDamage(primary) ? OpenResult::Damaged : OpenResult::Unavailable;
   };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db, 2000);
@@ -135,31 +178,8 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
   }
 
   std::unordered_map<std::string, Value> loaded;
-  rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
+  rc = LoadRows(db, loaded);
   if (rc != SQLITE_OK) return fail(rc);
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    Value v;
-    v.kind = sqlite3_column_int(st, 1);
-    switch (v.kind) {
-      case kInt: v.i = static_cast<int32_t>(sqlite3_column_int64(st, 2)); break;
-      case kFloat: v.f = sqlite3_column_double(st, 3); break;
-      case kString: {
-        const void* p = sqlite3_column_blob(st, 4);
-        if (p) v.s.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 4)));
-        break;
-      }
-      default:
-        // Left in the file untouched: a newer build may know the kind.
-        Log::Warning("PlayerPrefs: ignoring key \"" + key + "\" of unknown kind " +
-                     std::to_string(v.kind));
-        continue;
-    }
-    loaded[std::move(key)] = std::move(v);
-  }
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return fail(rc);
 
   sqlite3_stmt* up = nullptr;
   sqlite3_stmt* rm = nullptr;
@@ -179,6 +199,41 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
   g.remove = rm;
   g.cache = std::move(loaded);
   return OpenResult::Ok;
+}
+
+// What can be read when the file cannot be written: the rows go to the cache, the connection
+// is closed again, and the run keeps its changes in memory. `immutable` reads a folder where
+// SQLite cannot even make its shared-memory file (it then skips an un-checkpointed -wal).
+bool LoadReadOnly(const std::string& path, std::string& error) {
+  for (const char* uri : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    std::string name = "file:" + path + uri;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::unordered_map<std::string, Value> loaded;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      rc = LoadRows(db, loaded);
+    }
+    if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) {
+      g.cache = std::move(loaded);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Checkpoint() {
+  if (!g.db) return true;
+  // TRUNCATE leaves the -wal empty, so a copy of the main file alone holds every value.
+  return sqlite3_wal_checkpoint_v2(g.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+         SQLITE_OK;
+}
+
+void Notify(const std::string& text) {
+  Log::Error("PlayerPrefs: " + text);
+  g.notices.push_back(text);
 }
 
 std::string UtcStamp() {
@@ -214,7 +269,7 @@ bool WriteRow(const std::string& key) {
   if (it != g.cache.end()) {
     const Value& v = it->second;
     sqlite3_bind_int(st, 2, v.kind);
-    if (v.kind == kInt) sqlite3_bind_int(st, 3, v.i); else sqlite3_bind_null(st, 3);
+    if (v.kind == kInt) sqlite3_bind_int64(st, 3, v.i); else sqlite3_bind_null(st, 3);
     if (v.kind == kFloat) sqlite3_bind_double(st, 4, v.f); else sqlite3_bind_null(st, 4);
     if (v.kind == kString)
       sqlite3_bind_text(st, 5, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
@@ -284,7 +339,22 @@ void Put(const std::string& key, Value v) {
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
   auto it = g.cache.find(key);
+  if (it == g.cache.end() || it->second.kind != kInt) return def;
+  int64_t v = it->second.i;
+  // A cut-down value would be a plainly wrong amount; the caller's default is at least its own.
+  return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int>(v) : def;
+}
+
+int64_t PlayerPrefs::GetInt64(const std::string& key, int64_t def) {
+  auto it = g.cache.find(key);
   return (it != g.cache.end() && it->second.kind == kInt) ? it->second.i : def;
+}
+
+void PlayerPrefs::SetInt64(const std::string& key, int64_t v) {
+  Value x;
+  x.kind = kInt;
+  x.i = v;
+  Put(key, std::move(x));
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
@@ -361,11 +431,37 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
   return out;
 }
 
-void PlayerPrefs::Save() { FlushPending(); }
+void PlayerPrefs::Save() {
+  FlushPending();
+  if (!Checkpoint())
+    Log::Warning(std::string("PlayerPrefs: checkpoint failed (") + sqlite3_errmsg(g.db) + ")");
+}
+
+bool PlayerPrefs::ReadOnly() { return g.readOnly; }
+
+std::vector<std::string> PlayerPrefs::TakeNotices() {
+  std::vector<std::string> out;
+  out.swap(g.notices);
+  return out;
+}
 
 int PlayerPrefs::PendingWrites() {
   return static_cast<int>(g.pending.size()) + (g.pendingDeleteAll ? 1 : 0);
 }
+
+namespace {
+bool OpenReadOnly(const std::string& where, const std::string& path, const std::string& why) {
+  std::string error;
+  if (!FileExists(path) || LoadReadOnly(path, error)) {
+    g.dir = where;
+    g.readOnly = true;
+    Notify("Progress cannot be saved: " + why + ". This run shows what was saved and keeps changes only until you quit.");
+    return true;
+  }
+  Notify("Your progress cannot be opened: " + why + " (" + error + "). This run does not save.");
+  return false;
+}
+}  // namespace
 
 bool PlayerPrefs::Open(const std::string& dir) {
   Close();
@@ -381,24 +477,41 @@ bool PlayerPrefs::Open(const std::string& dir) {
   }
   std::string path = where + "/" + kFileName;
   std::string error;
+
+  // Two copies writing one folder roll each other's progress back; the second only reads.
+  std::string lockPath = where + "/prefs.lock";
+  g.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (g.lockFd < 0) g.lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (g.lockFd >= 0 && ::flock(g.lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ReleaseLock();
+    return OpenReadOnly(where, path, "another copy of Orblink is using this data folder");
+  }
+
   OpenResult r = TryOpen(path, error);
   if (r == OpenResult::Damaged) {
     std::string movedTo;
     if (!MoveAside(path, movedTo)) {
       Log::Error("PlayerPrefs: " + path + " cannot be read (" + error +
                  ") nor moved aside; progress is kept in memory only");
+      g.notices.push_back("Your saved progress cannot be read; this run does not save.");
       return false;
     }
     Log::Error("PlayerPrefs: " + path + " cannot be read (" + error + "); moved it to " +
                movedTo + " and started an empty store");
+    g.notices.push_back("Your saved progress was damaged and could not be read. A copy is kept in " +
+                        movedTo + "; the game starts over.");
     r = TryOpen(path, error);
   }
+  if (r == OpenResult::Unavailable) return OpenReadOnly(where, path, error);
   if (r != OpenResult::Ok) {
     Log::Error("PlayerPrefs: cannot open " + path + " (" + error +
                "); progress is kept in memory only");
+    g.notices.push_back("Your progress cannot be saved (" + error + "); this run does not save.");
     return false;
   }
   g.dir = where;
+  // A -wal left by a killed run is folded in now, while nothing else is happening.
+  Checkpoint();
   return true;
 }
 
@@ -409,14 +522,11 @@ void PlayerPrefs::Close() {
   if (PendingWrites() > 0)
     Log::Error("PlayerPrefs: " + std::to_string(PendingWrites()) +
                " values never reached the disk and are lost on close");
-  if (g.db) {
-    // Everything is already committed to the -wal file; folding it into the store file now
-    // leaves one self-contained file behind instead of a journal that grows run after run.
-    int rc = sqlite3_wal_checkpoint_v2(g.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-      Log::Warning(std::string("PlayerPrefs: could not checkpoint the store on close (") +
-                   sqlite3_errmsg(g.db) + "); SQLite replays its journal next time");
-  }
+  // Everything is already committed to the -wal file; folding it into the store file now
+  // leaves one self-contained file behind instead of a journal that grows run after run.
+  if (!Checkpoint())
+    Log::Warning(std::string("PlayerPrefs: could not checkpoint the store on close (") +
+                 sqlite3_errmsg(g.db) + "); SQLite replays its journal next time");
   ResetMemory();
 }
 

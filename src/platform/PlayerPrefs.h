@@ -2,6 +2,7 @@
 // The game's only persistence: a typed key-value store on SQLite with an in-memory read cache.
 // Every Set is committed (synchronous=FULL) before it returns, so a kill right after a write
 // loses nothing. Main thread only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ class PlayerPrefs {
   };
 
   // A key holds one kind; reading it with another kind's getter gives the default.
+  // A stored integer outside int's range reads as `def` here and whole through GetInt64.
   static int GetInt(const std::string& key, int def = 0);
+  static int64_t GetInt64(const std::string& key, int64_t def = 0);
+  static void SetInt64(const std::string& key, int64_t v);
   static float GetFloat(const std::string& key, float def = 0.f);
   static std::string GetString(const std::string& key, const std::string& def = "");
   static bool HasKey(const std::string& key);
@@ -35,13 +39,20 @@ class PlayerPrefs {
   static void DeleteAll();
   // Every key held, with its value, sorted by key (the state dump shows them all).
   static std::vector<Entry> All();
-  // Writes are already durable; this only retries writes that failed earlier in this run.
+  // Writes are already durable; this retries writes that failed earlier in this run and
+  // checkpoints, so the main file alone holds every value (a safe point: exit, level end).
   static void Save();
 
   // Opens the file store in `dir`, or $XDG_DATA_HOME/orblink, or $HOME/.local/share/orblink.
-  // A damaged file is moved aside and a fresh one made. Returns false when it had to fall back
-  // to memory (the game still runs; nothing persists).
+  // Only a damaged file is moved aside (and a fresh one made). A file that cannot be written
+  // (full disk, I/O error, read-only folder, another copy of the game holding the folder) is
+  // read and the run keeps its changes in memory: ReadOnly() is true. Returns false when
+  // nothing could be read (the game still runs in memory). Every case the player must know
+  // about leaves a text in TakeNotices().
   static bool Open(const std::string& dir = "");
+  static bool ReadOnly();
+  // The store's messages for the player since the last call (the game shows them on screen).
+  static std::vector<std::string> TakeNotices();
   // A fresh, empty in-memory store (tests); also what the store is before Open().
   static void UseMemory();
   // Retries pending writes, checkpoints the journal into the file, closes it, and leaves an

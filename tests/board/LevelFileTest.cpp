@@ -182,6 +182,22 @@ TEST(LevelFile, MalformedTextGivesAClearErrorAndNoLevel) {
        "levelTargetList[0].number: expected an integer, got string"},
       {"target not an object", level(head1, cell, R"(["e_red"])"),
        "levelTargetList[0]: expected an object"},
+      // Numbers the game would overflow on or cannot lay out.
+      {"step INT_MIN", level(R"("name":"x","step":-2147483648,"w":1,"h":1)", cell),
+       "step: must be at least 1, got -2147483648"},
+      {"step too many", level(R"("name":"x","step":1000,"w":1,"h":1)", cell), "step: must be at most 999"},
+      {"wide board", level(R"("name":"x","step":5,"w":400,"h":1)", cell), "w: must be at most 9, got 400"},
+      {"tall board", level(R"("name":"x","step":5,"w":1,"h":10)", cell), "h: must be at most 9"},
+      {"target zero", level(head1, cell, R"([{"targetType":"e_red","number":0}])"),
+       "levelTargetList[0].number: must be at least 1, got 0"},
+      {"target huge", level(head1, cell, R"([{"targetType":"e_red","number":2147483647}])"),
+       "levelTargetList[0].number: must be at most 9999"},
+      {"too many targets", level(head1, cell, [] {
+         std::string list = "[";
+         for (int i = 0; i < 9; ++i) list += std::string(i ? "," : "") + R"({"targetType":"e_red","number":1})";
+         return list + "]";
+       }()),
+       "levelTargetList: has 9 targets, at most 8 fit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

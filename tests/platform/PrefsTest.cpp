@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,9 +210,98 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, garbage) << "the damaged bytes are kept for recovery";
 
+  auto notices = PlayerPrefs::TakeNotices();
+  ASSERT_EQ(notices.size(), 1u) << "the player is told, not started over silently";
+  EXPECT_NE(notices[0].find(aside[0].string()), std::string::npos) << notices[0];
+
   PlayerPrefs::SetInt("after", 42);
   ASSERT_TRUE(PlayerPrefs::Open(dir));
   EXPECT_EQ(PlayerPrefs::GetInt("after"), 42);
+  EXPECT_TRUE(PlayerPrefs::TakeNotices().empty());
+}
+
+bool AnyMovedAside(const std::string& dir) {
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) return true;
+  return false;
+}
+
+// A backup of just the main file, or a lost -wal, must still hold the progress.
+TEST_F(PrefsTest, MainFileAloneHoldsProgressAfterSaveAndClose) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("Level", 9);
+  PlayerPrefs::SetString("skin", "night");
+  PlayerPrefs::Save();  // a safe point while the store stays open
+  std::string copy = root + "/copy";
+  fs::create_directories(copy);
+  fs::copy_file(File(), copy + "/prefs.sqlite3");
+  PlayerPrefs::SetInt("Level", 10);
+  PlayerPrefs::Close();
+  EXPECT_TRUE(!fs::exists(File() + "-wal") || fs::file_size(File() + "-wal") == 0);
+  fs::remove(File() + "-wal");
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 10);
+  ASSERT_TRUE(PlayerPrefs::Open(copy));
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 9);
+  EXPECT_EQ(PlayerPrefs::GetString("skin"), "night");
+}
+
+TEST_F(PrefsTest, IntegersKeepAll64Bits) {
+  const int64_t big = (int64_t{1} << 40) + 7;
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt64("coins", big);
+  PlayerPrefs::SetInt64("debt", INT64_MIN);
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_EQ(PlayerPrefs::GetInt64("coins"), big);
+  EXPECT_EQ(PlayerPrefs::GetInt64("debt"), INT64_MIN);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1) << "never a cut-down amount";
+  PlayerPrefs::SetInt("small", -5);
+  EXPECT_EQ(PlayerPrefs::GetInt64("small"), -5);
+}
+
+// The second copy of the game on one folder reads the progress but writes nothing back.
+TEST_F(PrefsTest, SecondInstanceOnOneFolderOnlyReads) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("Level", 9);
+  PlayerPrefs::Close();
+  int holder = open((dir + "/prefs.lock").c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  engine::Log::SetLevel(engine::LogLevel::Off);
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_TRUE(PlayerPrefs::ReadOnly());
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 9);
+  PlayerPrefs::SetInt("Level", 6);
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 6) << "the run still plays";
+  auto notices = PlayerPrefs::TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("another copy"), std::string::npos) << notices[0];
+  PlayerPrefs::Close();
+  close(holder);
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  engine::Log::SetLevel(engine::LogLevel::Info);
+  EXPECT_FALSE(PlayerPrefs::ReadOnly());
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 9) << "the second copy rolled progress back";
+}
+
+// An I/O failure is not damage: what can be read is used and nothing is moved aside.
+TEST_F(PrefsTest, UnwritableCompanionOpensReadOnlyAndMovesNothing) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("Level", 12);
+  PlayerPrefs::Close();
+  fs::remove(File() + "-wal");
+  fs::create_directory(File() + "-wal");  // SQLite cannot open its journal
+  engine::Log::SetLevel(engine::LogLevel::Off);
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  engine::Log::SetLevel(engine::LogLevel::Info);
+  EXPECT_TRUE(PlayerPrefs::ReadOnly());
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 12);
+  EXPECT_FALSE(AnyMovedAside(dir));
+  EXPECT_EQ(PlayerPrefs::TakeNotices().size(), 1u);
 }
 
 TEST_F(PrefsTest, DamagedPagesInARealDatabaseAreMovedAside) {

@@ -17,6 +17,7 @@
 #include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "toolutil/TipsView.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/TextNumbers.h"
@@ -244,6 +245,9 @@ bool Boot(const AppOptions& o) {
     return false;
   }
   w.LoadSceneNow(o.scene);
+  // A store that cannot be read or written is said in the window, not only on stderr.
+  for (const std::string& notice : engine::PlayerPrefs::TakeNotices())
+    TipsView::Instance()->CreateTipsUI(notice);
   return true;
 }
 
