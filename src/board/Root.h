@@ -26,7 +26,7 @@ struct Root {
   // What the game can play; the reader refuses numbers outside these, so nothing downstream
   // (move countdown, board arrays, target counters) meets a value it would overflow on.
   static constexpr int kMaxSide = 9;
-  static constexpr int kMaxStep = 999;
+  static constexpr int kMaxStep = 99999;
   static constexpr int kMaxTargets = 8;
   static constexpr int kMaxTargetNumber = 9999;
 

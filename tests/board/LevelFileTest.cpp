@@ -185,7 +185,7 @@ TEST(LevelFile, MalformedTextGivesAClearErrorAndNoLevel) {
       // Numbers the game would overflow on or cannot lay out.
       {"step INT_MIN", level(R"("name":"x","step":-2147483648,"w":1,"h":1)", cell),
        "step: must be at least 1, got -2147483648"},
-      {"step too many", level(R"("name":"x","step":1000,"w":1,"h":1)", cell), "step: must be at most 999"},
+      {"step too many", level(R"("name":"x","step":100000,"w":1,"h":1)", cell), "step: must be at most 99999"},
       {"wide board", level(R"("name":"x","step":5,"w":400,"h":1)", cell), "w: must be at most 9, got 400"},
       {"tall board", level(R"("name":"x","step":5,"w":1,"h":10)", cell), "h: must be at most 9"},
       {"target zero", level(head1, cell, R"([{"targetType":"e_red","number":0}])"),
