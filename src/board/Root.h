@@ -28,7 +28,7 @@ struct Root {
   static constexpr int kMaxSide = 9;
   static constexpr int kMaxStep = 99999;
   static constexpr int kMaxTargets = 8;
-  static constexpr int kMaxTargetNumber = 9999;
+  static constexpr int kMaxTargetNumber = 999999;
 
   std::string name;
   int step = 0;  // move limit

@@ -191,7 +191,7 @@ TEST(LevelFile, MalformedTextGivesAClearErrorAndNoLevel) {
       {"target zero", level(head1, cell, R"([{"targetType":"e_red","number":0}])"),
        "levelTargetList[0].number: must be at least 1, got 0"},
       {"target huge", level(head1, cell, R"([{"targetType":"e_red","number":2147483647}])"),
-       "levelTargetList[0].number: must be at most 9999"},
+       "levelTargetList[0].number: must be at most 999999"},
       {"too many targets", level(head1, cell, [] {
          std::string list = "[";
          for (int i = 0; i < 9; ++i) list += std::string(i ? "," : "") + R"({"targetType":"e_red","number":1})";
