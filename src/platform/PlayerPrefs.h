@@ -14,7 +14,7 @@ class PlayerPrefs {
   struct Entry {
     std::string key;
     Kind kind = Kind::Int;
-    int i = 0;
+    int64_t i = 0;
     double f = 0.0;
     std::string s;
   };

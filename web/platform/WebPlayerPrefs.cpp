@@ -7,12 +7,14 @@
 // (1 int, 2 float, 3 string). Strings that are not valid UTF-8, or hold a NUL, cannot pass
 // through a JS string unharmed; they are written as "3x:" and their bytes in hex.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -29,7 +31,7 @@ std::string PrefixFor(const std::string& dir) { return dir.empty() ? "orblink/" 
 
 struct Value {
   int kind = kInt;
-  int32_t i = 0;
+  int64_t i = 0;  // the desktop file keeps 64-bit integers; so does the page
   double f = 0.0;  // the float kind is kept at double precision, as on the desktop
   std::string s;
 };
@@ -41,6 +43,7 @@ struct Store {
   std::unordered_set<std::string> pending;  // keys whose last write did not reach storage
   bool pendingDeleteAll = false;
   bool failing = false;
+  std::vector<std::string> notices;  // for the player, shown as toasts by the game
 };
 Store g;
 
@@ -62,7 +65,7 @@ std::string Encode(const Value& v) {
   char buf[48];
   switch (v.kind) {
     case kInt:
-      std::snprintf(buf, sizeof buf, "1:%d", v.i);
+      std::snprintf(buf, sizeof buf, "1:%lld", static_cast<long long>(v.i));
       return buf;
     case kFloat:
       std::snprintf(buf, sizeof buf, "2:%.17g", v.f);  // round-trips a double
@@ -86,10 +89,11 @@ bool Decode(const std::string& text, Value& v) {
   std::string kind = text.substr(0, colon), body = text.substr(colon + 1);
   char* end = nullptr;
   if (kind == "1") {
+    errno = 0;
     long long n = std::strtoll(body.c_str(), &end, 10);
-    if (body.empty() || *end || n < INT32_MIN || n > INT32_MAX) return false;
+    if (body.empty() || *end || errno == ERANGE) return false;
     v.kind = kInt;
-    v.i = static_cast<int32_t>(n);
+    v.i = n;
     return true;
   }
   if (kind == "2") {
@@ -184,8 +188,20 @@ void ResetMemory() {
 }  // namespace
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
+  int64_t v = GetInt64(key, def);
+  return v < INT32_MIN || v > INT32_MAX ? def : static_cast<int>(v);
+}
+
+int64_t PlayerPrefs::GetInt64(const std::string& key, int64_t def) {
   auto it = g.cache.find(key);
   return (it != g.cache.end() && it->second.kind == kInt) ? it->second.i : def;
+}
+
+void PlayerPrefs::SetInt64(const std::string& key, int64_t v) {
+  Value x;
+  x.kind = kInt;
+  x.i = v;
+  Put(key, std::move(x));
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
@@ -205,12 +221,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 bool PlayerPrefs::HasKey(const std::string& key) { return g.cache.count(key) != 0; }
 
-void PlayerPrefs::SetInt(const std::string& key, int v) {
-  Value x;
-  x.kind = kInt;
-  x.i = v;
-  Put(key, std::move(x));
-}
+void PlayerPrefs::SetInt(const std::string& key, int v) { SetInt64(key, v); }
 
 void PlayerPrefs::SetFloat(const std::string& key, float v) { SetDouble(key, v); }
 
@@ -264,6 +275,16 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
 
 void PlayerPrefs::Save() { FlushPending(); }
 
+// The page's storage has no second writer to lock out and no journal; a refused write is kept
+// in memory and retried (see NoteFailure), so the page never turns read-only.
+bool PlayerPrefs::ReadOnly() { return false; }
+
+std::vector<std::string> PlayerPrefs::TakeNotices() {
+  std::vector<std::string> out;
+  out.swap(g.notices);
+  return out;
+}
+
 int PlayerPrefs::PendingWrites() {
   return static_cast<int>(g.pending.size()) + (g.pendingDeleteAll ? 1 : 0);
 }
@@ -273,11 +294,13 @@ bool PlayerPrefs::Open(const std::string& dir) {
   if (!web::StorageAvailable()) {
     Log::Error("PlayerPrefs: this browser gives the page no storage (private mode or blocked); "
                "progress is kept in memory only");
+    g.notices.push_back("This browser does not let the game save; this run does not save.");
     return false;
   }
   auto items = web::StorageItems(PrefixFor(dir));
   if (!items) {
     Log::Error("PlayerPrefs: the stored values cannot be read; progress is kept in memory only");
+    g.notices.push_back("Your saved progress cannot be read; this run does not save.");
     return false;
   }
   for (auto& [key, text] : *items) {

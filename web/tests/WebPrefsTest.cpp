@@ -39,6 +39,7 @@ TEST_F(WebPrefs, KindsSurviveAReopen) {
   const std::string bytes("a\0b\xff", 4);  // not text: must still come back whole
   PlayerPrefs::SetInt("Level", 7);
   PlayerPrefs::SetInt("Low", INT32_MIN);
+  PlayerPrefs::SetInt64("Stamp", 1LL << 40);  // beyond int: whole through GetInt64, default through GetInt
   PlayerPrefs::SetFloat("Volume", 0.7f);
   PlayerPrefs::SetDouble("Coins", 9007199254740991.0);  // 2^53 - 1: kept whole
   PlayerPrefs::SetString("Name", "Zoë 🙂");
@@ -49,6 +50,8 @@ TEST_F(WebPrefs, KindsSurviveAReopen) {
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("Level"), 7);
   EXPECT_EQ(PlayerPrefs::GetInt("Low"), INT32_MIN);
+  EXPECT_EQ(PlayerPrefs::GetInt64("Stamp"), 1LL << 40);
+  EXPECT_EQ(PlayerPrefs::GetInt("Stamp", -5), -5);
   EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.7f);
   EXPECT_EQ(PlayerPrefs::GetDouble("Coins"), 9007199254740991.0);
   EXPECT_EQ(PlayerPrefs::GetString("Name"), "Zoë 🙂");
@@ -67,7 +70,7 @@ TEST_F(WebPrefs, ItemsItCannotReadAreLeftAlone) {
   PlayerPrefs::Close();
   struct Case { const char* item; const char* value; };
   const Case bad[] = {{"orblink/NoKind", "17"}, {"orblink/BadInt", "1:12x"},
-                      {"orblink/TooBig", "1:4294967296"}, {"orblink/Future", "9:x"},
+                      {"orblink/TooBig", "1:99999999999999999999"}, {"orblink/Future", "9:x"},
                       {"orblink/BadHex", "3x:0g"}};
   for (const Case& c : bad) SetItem(c.item, c.value);
   SetItem("orblink/Coins", "1:250");
