@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Back, Space, Return, F11, Count };
+enum class KeyCode { Escape, Back, Space, Return, F11, F12, Count };
 
 struct Input {
   static bool GetMouseButtonDown(int button = 0);  // pressed during the last frame's events

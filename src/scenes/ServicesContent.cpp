@@ -5,13 +5,17 @@
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Input.h"
 #include "platform/services/AdPresenter.h"
+#include "platform/services/BillingKit.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/RemoteConfig.h"
+#include "services/CAd.h"
 #include "platform/services/LocalNativePlugin.h"
 #include "scenes/UiBuild.h"
 #include "services/BannerView.h"
 #include "services/OrvaneSDK.h"
 #include "services/ServicesDump.h"
-#include "services/ServicesUi.h"
 
 namespace scenes {
 
@@ -20,7 +24,7 @@ using engine::services::TestAdSpec;
 
 namespace {
 
-// The full-screen test ad, the banner strip and the loading indicator, on one canvas above
+// The full-screen test ad and the banner strip, on one canvas above
 // everything else. It is the stand-ins' screen, like the overlay a real SDK draws in test mode.
 class TestAdScreen : public Component, public engine::services::AdPresenter {
  public:
@@ -32,8 +36,6 @@ class TestAdScreen : public Component, public engine::services::AdPresenter {
   Button* learnMore = nullptr;
   GameObject* banner = nullptr;
   Text* bannerText = nullptr;
-  GameObject* loading = nullptr;
-  Transform* spinner = nullptr;
 
   void ShowFullscreen(const TestAdSpec& spec) override {
     if (current_ && current_->onClose) {
@@ -71,11 +73,6 @@ class TestAdScreen : public Component, public engine::services::AdPresenter {
   }
 
   void Update() override {
-    loading->SetActive(Orvane::ServicesUi::LoadUIOpen() && !current_);
-    if (loading->activeSelf()) {
-      spin_ += 100 * Time::unscaledDeltaTime();
-      spinner->SetLocalEulerAngles({0, 0, -spin_});
-    }
     if (!current_) return;
     elapsed_ += Time::deltaTime();
     if (current_->rewarded && !rewarded_ && elapsed_ >= current_->seconds) {
@@ -108,8 +105,116 @@ class TestAdScreen : public Component, public engine::services::AdPresenter {
   std::shared_ptr<TestAdSpec> current_;
   float elapsed_ = 0;
   bool rewarded_ = false;
-  float spin_ = 0;
 };
+
+// The test store's confirm dialog: the product, its price, buy or cancel.
+class TestStoreDialog : public Component, public engine::services::StorePresenter {
+ public:
+  GameObject* dialog = nullptr;
+  Text* product = nullptr;
+  Text* price = nullptr;
+  Button* buy = nullptr;
+  Button* cancel = nullptr;
+
+  void Bind() {
+    buy->onClick.AddListener([this] { Answer("confirm"); });
+    cancel->onClick.AddListener([this] { Answer("cancel"); });
+  }
+  void AskConfirm(const engine::services::BillingProduct& p, const std::string& autoAnswer,
+                  std::function<void(const std::string&)> done) override {
+    if (done_) Answer("cancel");  // one dialog at a time
+    done_ = std::move(done);
+    auto_ = autoAnswer;
+    waited_ = 0;
+    product->text = p.LocalizedTitle + "\n" + p.LocalizedDescription;
+    price->text = p.LocalizedPrice + " (test purchase, nothing is charged)";
+    dialog->SetActive(true);
+  }
+  void Update() override {
+    if (!done_ || auto_ == "player") return;
+    waited_ += Time::unscaledDeltaTime();
+    if (waited_ >= 0.4f) Answer(auto_);
+  }
+  void OnDisable() override { Unregister(); }
+  void OnDestroy() override { Unregister(); }
+
+ private:
+  void Unregister() { engine::services::SetStorePresenter(nullptr); }
+  void Answer(const std::string& a) {
+    dialog->SetActive(false);
+    auto d = std::move(done_);
+    done_ = nullptr;
+    if (d) d(a);
+  }
+  std::function<void(const std::string&)> done_;
+  std::string auto_;
+  float waited_ = 0;
+};
+
+// The developer overlay (F12): ad state, pacing counters, last events, remote values.
+class DeveloperOverlay : public Component {
+ public:
+  GameObject* panel = nullptr;
+  Text* text = nullptr;
+  void Update() override {
+    if (Input::GetKeyDown(KeyCode::F12)) panel->SetActive(!panel->activeSelf());
+    if (!panel->activeSelf()) return;
+    refresh_ -= Time::unscaledDeltaTime();
+    if (refresh_ > 0) return;
+    refresh_ = 0.5f;
+    text->text = Describe();
+  }
+  static std::string Describe() {
+    std::string s = "SERVICES (F12)\n";
+    auto& cad = Orvane::Ad::CAd::instance();
+    auto yn = [](bool b) { return std::string(b ? "yes" : "no"); };
+    if (Orvane::Ad::CAdMAX* ad = cad.ad.get()) {
+      Orvane::Ad::CBackUpAd* back = cad.adBack.get();
+      s += "Mediation: rewarded " + yn(ad->rewardAdHas) + ", interstitial " + yn(ad->interstitialAdHas) +
+           ", showing " + yn(ad->rewardShowing || ad->interstitialShowing) + "\n";
+      if (back)
+        s += "Native: rewarded " + yn(back->rewardAdHas) + ", interstitial " + yn(back->interstitialAdHas) +
+             ", showing " + yn(back->rewardShowing || back->interstitialShowing) + "\n";
+      s += "Pacing: requests " + std::to_string(ad->showAdAnywayNum) + ", AD_Level " + std::to_string(ad->AD_Level) +
+           ", AD_Between " + std::to_string(ad->AD_Between) + " s, AD_Random " + std::to_string(ad->AD_Random).substr(0, 4) +
+           ", BACKAD_LEVEL " + std::to_string(ad->BACKAD_LEVEL).substr(0, 4) + "\nLast ad " + ad->AD_Last_time + "\n";
+    } else {
+      s += "Ads not started\n";
+    }
+    s += "Remote:";
+    for (auto& [k, v] : engine::services::RemoteConfig::Get().Current()) s += "\n  " + k + " = " + std::to_string(v);
+    s += "\nLast events:";
+    for (auto& e : engine::services::EventLog::Last(8)) s += "\n  " + e.service + " " + e.name;
+    return s;
+  }
+
+ private:
+  float refresh_ = 0;
+};
+
+void BuildStoreAndOverlay(GameObject* canvas) {
+  auto* store = canvas->AddComponent<TestStoreDialog>();
+  GameObject* dim = MakeFill(canvas, "TestStoreDialog");
+  AddImage(dim, "", {0, 0, 0, 0.6f});
+  GameObject* box = MakeRect(dim, "Box", {0.5f, 0.5f}, {0, 0}, {900, 760});
+  AddImage(box, "Sprites/UI/panel");
+  AddText(MakeRect(box, "Title", {0.5f, 1}, {0, -90}, {800, 110}), "Test store", 68, {0.2f, 0.1f, 0.4f, 1});
+  store->product = AddText(MakeRect(box, "Product", {0.5f, 0.62f}, {0, 0}, {800, 200}), "", 50, {0.15f, 0.1f, 0.3f, 1});
+  store->price = AddText(MakeRect(box, "Price", {0.5f, 0.42f}, {0, 0}, {800, 100}), "", 40, {0.3f, 0.25f, 0.45f, 1});
+  store->buy = MakeButton(box, "BuyButton", "Sprites/UI/button_green", {0.5f, 0}, {-200, 130}, {360, 140}, "Buy", 56);
+  store->cancel = MakeButton(box, "CancelButton", "Sprites/UI/button_red", {0.5f, 0}, {200, 130}, {360, 140}, "Cancel", 56);
+  store->dialog = dim;
+  store->Bind();
+  dim->SetActive(false);
+  engine::services::SetStorePresenter(store);
+
+  auto* overlay = canvas->AddComponent<DeveloperOverlay>();
+  GameObject* panel = MakeRect(canvas, "DeveloperOverlay", {0, 1}, {470, -560}, {900, 1080});
+  AddImage(panel, "", {0, 0, 0, 0.78f}, false);
+  overlay->text = AddText(MakeFill(panel, "Text", 24), "", 30, {0.7f, 1, 0.7f, 1}, TextAlign::UpperLeft);
+  overlay->panel = panel;
+  panel->SetActive(false);
+}
 
 void BuildTestAdScreen() {
   GameObject* canvas = MakeCanvas("TestAdCanvas", 1000);
@@ -132,17 +237,10 @@ void BuildTestAdScreen() {
   screen->bannerText = AddText(MakeFill(banner, "Text"), "Test banner", 42, {0.2f, 0.2f, 0.25f, 1});
   banner->SetActive(false);
 
-  GameObject* loading = MakeFill(canvas, "LoadingOverlay");
-  AddImage(loading, "", {0, 0, 0, 0.55f});
-  GameObject* spin = MakeRect(loading, "loading", {0.5f, 0.5f}, {0, 60}, {160, 160});
-  AddImage(spin, "Sprites/UI/circle", {1, 1, 1, 0.9f}, false);
-  screen->spinner = &spin->transform();
-  AddText(MakeRect(loading, "Text", {0.5f, 0.5f}, {0, -110}, {800, 100}), "Loading ad\xE2\x80\xA6", 48);
-  screen->loading = loading;
-  loading->SetActive(false);
 
   screen->Bind();
   engine::services::SetAdPresenter(screen);
+  BuildStoreAndOverlay(canvas);
 }
 
 bool installed = false;

@@ -1,25 +1,16 @@
 #include "services/ServicesUi.h"
 
-#include "platform/Inspect.h"
-#include "platform/Log.h"
 #include "toolutil/LanguageMgr.h"
+#include "toolutil/TipsView.h"
 
 namespace Orvane {
 
-namespace {
-bool loadOpen = false;
-}
-
 std::string ServicesUi::Translate(const std::string& key) { return LanguageMgr::Instance()->GetValueToKey(key); }
 
-void ServicesUi::Toast(const std::string& key) {
-  std::string text = Translate(key);
-  engine::Inspect::RecordToast(text);
-  engine::Log::Info("toast: " + text);
-}
-
-void ServicesUi::OpenLoadUI() { loadOpen = true; }
-void ServicesUi::CloseLoadUI() { loadOpen = false; }
-bool ServicesUi::LoadUIOpen() { return loadOpen; }
+// TipsView translates what it shows, so a message that is already translated passes unchanged.
+void ServicesUi::Toast(const std::string& key) { TipsView::Instance()->OpenTipsView(key); }
+void ServicesUi::OpenLoadUI() { TipsView::Instance()->OpenLoadUI(); }
+void ServicesUi::CloseLoadUI() { TipsView::Instance()->CloseLoadUI(); }
+bool ServicesUi::LoadUIOpen() { return TipsView::Instance()->loadingShown(); }
 
 }  // namespace Orvane

@@ -29,6 +29,8 @@
 #include "services/RandomX.h"
 #include "services/ServicesDump.h"
 #include "services/ServicesUi.h"
+#include "platform/services/BillingKit.h"
+#include "scenes/TipsViewBuild.h"
 
 namespace servicestest {
 
@@ -56,7 +58,9 @@ class ServicesTest : public ::testing::Test {
     Orvane::Analytics::CData::isOK = true;
     Orvane::OrvaneSDK::ResetForTests();
     Orvane::RandomX::Fix(0.5);
-    Orvane::ServicesUi::CloseLoadUI();
+    // The toasts and loading indicator the services drive, as both scenes carry them.
+    scenes::BuildTipsView();
+    engine::services::BillingKit::ResetLocal();
     Orvane::ServicesDump::Clear();
     engine::Inspect::ClearToasts();
   }

@@ -22,6 +22,8 @@
 #include "platform/Resources.h"
 #include "platform/TextNumbers.h"
 #include "platform/World.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/ServicesConfig.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/Scenes.h"
 #include "toolutil/LanguageManager.h"
@@ -178,11 +180,21 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.country = c;
+    } else if (a == "--services") {
+      if (!(v = need(i, "--services"))) return std::nullopt;
+      o.services = v;
+    } else if (a == "--events") {
+      o.events = 50;
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        if (!ParseInt(argv[i + 1], n) || n < 1 || n > 1000000) { error = "--events takes a count of events >= 1"; return std::nullopt; }
+        o.events = int(n);
+        ++i;
+      }
     } else if (a == "--help" || a == "-h") {
       error =
           "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--now SECONDS] "
           "[--data-dir DIR] [--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
-          "[--dump-state] [--script FILE] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC]";
+          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC]";
       return std::nullopt;
     } else {
       error = "unknown option " + ShownText(a) + " (try --help)";
@@ -203,6 +215,11 @@ std::string ApplyPref(const std::string& key, const std::string& value) {
 
 bool Boot(const AppOptions& o) {
   if (!o.assets.empty()) engine::Resources::SetRoot(o.assets);
+  std::string servicesError;
+  if (!engine::services::ServicesConfig::Load(o.services, servicesError)) {
+    Log::Error(servicesError);
+    return false;
+  }
   engine::Random::InitState(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   const bool fixedStep = o.headless || !o.screenshot.empty();
   if (o.now) {
@@ -297,6 +314,26 @@ int RunHeadless(const AppOptions& o) {
   if (o.dumpState) std::cout << StateJson() << std::endl;
   Shutdown();
   return rc;
+}
+}  // namespace
+
+namespace {
+// `--events [N]`: the last N rows of the event log of the data directory, oldest first.
+int PrintEvents(const AppOptions& o) {
+  std::string dir = o.dataDir;
+  if (dir.empty()) {
+    engine::PlayerPrefs::Open("");
+    dir = engine::PlayerPrefs::DataDirectory();
+    engine::PlayerPrefs::Close();
+  }
+  std::vector<engine::services::LoggedEvent> events;
+  std::string error;
+  if (dir.empty() || !engine::services::EventLog::ReadFile(dir, o.events, events, error)) {
+    std::cerr << (error.empty() ? "no data directory" : error) << "\n";
+    return 2;
+  }
+  for (const auto& e : events) std::cout << e.time << "  " << e.service << "  " << e.name << "  " << e.params << "\n";
+  return 0;
 }
 }  // namespace
 

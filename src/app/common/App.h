@@ -26,6 +26,8 @@ struct AppOptions {
   std::string assets;
   bool fullscreen = false;
   std::string lang;                // --lang: a LanguageType member name, shown for this run only
+  std::string services;             // --services: settings file of the service stand-ins
+  int events = -1;                  // --events [N]: print the last N logged events and exit
   std::string country;             // --country: two letters in place of the system's country
   std::optional<int64_t> now;      // --now: UTC seconds since 1970 at start
 };

@@ -992,6 +992,8 @@ void SdlVideo::PumpEvents() {
         else if (k == SDLK_F11) {
           Input::FeedKeyDown(KeyCode::F11);
           ToggleFullscreen();
+        } else if (k == SDLK_F12) {
+          Input::FeedKeyDown(KeyCode::F12);
         }
         break;
       }

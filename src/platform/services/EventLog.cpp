@@ -15,6 +15,8 @@ namespace {
 sqlite3* db = nullptr;
 std::string openDir;   // directory of the open log; "" for memory
 bool isOpen = false;
+// Opened by EnsureOpen for the preferences' directory (and so follows it), not by Open.
+bool followsPrefs = false;
 sqlite3_stmt* insertStmt = nullptr;
 
 constexpr const char* kFile = "events.sqlite";
@@ -70,6 +72,7 @@ std::vector<LoggedEvent> Query(sqlite3* d, int n) {
 
 bool EventLog::Open(const std::string& dir) {
   Close();
+  followsPrefs = false;
   std::string path = dir.empty() ? ":memory:" : (std::filesystem::path(dir) / kFile).string();
   openDir = dir;
   isOpen = true;
@@ -91,8 +94,12 @@ bool EventLog::Open(const std::string& dir) {
 }
 
 void EventLog::EnsureOpen() {
+  if (isOpen && !followsPrefs) return;
   std::string dir = PlayerPrefs::DataDirectory();
-  if (!isOpen || dir != openDir) Open(dir);
+  if (!isOpen || dir != openDir) {
+    Open(dir);
+    followsPrefs = true;
+  }
 }
 
 void EventLog::Close() {

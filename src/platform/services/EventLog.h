@@ -21,7 +21,8 @@ class EventLog {
  public:
   // Opens the log in `dir` ("" = memory). Later appends go there. False (and memory) on failure.
   static bool Open(const std::string& dir);
-  // Opens the log of the preferences store's data directory if none is open for it.
+  // Opens the log of the preferences store's data directory unless a log was opened with Open;
+  // a log it opened follows the preferences to another directory.
   static void EnsureOpen();
   static void Close();
   static std::string Path();  // "" for memory
