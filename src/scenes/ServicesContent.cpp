@@ -11,6 +11,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/RemoteConfig.h"
 #include "services/CAd.h"
+#include "services/Demo.h"
 #include "platform/services/LocalNativePlugin.h"
 #include "scenes/UiBuild.h"
 #include "services/BannerView.h"
@@ -213,6 +214,12 @@ void BuildStoreAndOverlay(GameObject* canvas) {
   AddImage(panel, "", {0, 0, 0, 0.78f}, false);
   overlay->text = AddText(MakeFill(panel, "Text", 24), "", 30, {0.7f, 1, 0.7f, 1}, TextAlign::UpperLeft);
   overlay->panel = panel;
+  // The ad test controls, so a developer can see each ad and its answer on demand.
+  auto* demo = panel->AddComponent<Demo>();
+  MakeButton(panel, "TestRewarded", "Sprites/UI/button_blue", {0.25f, 0}, {0, 90}, {400, 120}, "Rewarded", 44)
+      ->onClick.AddListener([demo] { demo->ShowRewardAd(); });
+  MakeButton(panel, "TestInterstitial", "Sprites/UI/button_blue", {0.75f, 0}, {0, 90}, {400, 120}, "Interstitial", 44)
+      ->onClick.AddListener([demo] { demo->ShowAdAnyway(); });
   panel->SetActive(false);
 }
 
