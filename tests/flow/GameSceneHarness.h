@@ -20,7 +20,7 @@ namespace gamescenetest {
 
 constexpr float kDt = 1.f / 60.f;
 
-// A throw-away asset root: Sprites and Audio linked from the shipped assets, TextAsset our own.
+// A throw-away asset root: every shipped folder linked but TextAsset, which is our own.
 class TempAssets {
  public:
   TempAssets() {
@@ -28,8 +28,9 @@ class TempAssets {
     shipped_ = engine::Resources::Root();
     char tmpl[] = "/tmp/orblink-assets-XXXXXX";
     dir_ = mkdtemp(tmpl);
-    for (const char* sub : {"Sprites", "Audio"})
-      fs::create_directory_symlink(fs::absolute(fs::path(shipped_) / sub), fs::path(dir_) / sub);
+    for (const auto& sub : fs::directory_iterator(shipped_))
+      if (sub.is_directory() && sub.path().filename() != "TextAsset")
+        fs::create_directory_symlink(fs::absolute(sub.path()), fs::path(dir_) / sub.path().filename());
     fs::create_directory(fs::path(dir_) / "TextAsset");
   }
   ~TempAssets() {

@@ -186,8 +186,9 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
     } else if (a == "--events") {
       o.events = 50;
       if (i + 1 < argc && argv[i + 1][0] != '-') {
-        if (!ParseInt(argv[i + 1], n) || n < 1 || n > 1000000) { error = "--events takes a count of events >= 1"; return std::nullopt; }
-        o.events = int(n);
+        auto n = engine::ParseWhole(argv[i + 1]);
+        if (!n || *n < 1 || *n > 1000000) { error = "--events takes a count of events >= 1"; return std::nullopt; }
+        o.events = int(*n);
         ++i;
       }
     } else if (a == "--help" || a == "-h") {
@@ -215,8 +216,10 @@ std::string ApplyPref(const std::string& key, const std::string& value) {
 
 bool Boot(const AppOptions& o) {
   if (!o.assets.empty()) engine::Resources::SetRoot(o.assets);
+  // Without a file the shipped defaults load on first use, from the root set above; settings
+  // a caller placed before booting (tests, the overlay) are kept.
   std::string servicesError;
-  if (!engine::services::ServicesConfig::Load(o.services, servicesError)) {
+  if (!o.services.empty() && !engine::services::ServicesConfig::Load(o.services, servicesError)) {
     Log::Error(servicesError);
     return false;
   }
