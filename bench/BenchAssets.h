@@ -40,13 +40,14 @@ class BenchAssets {
   std::string real_;
 };
 
-// A fresh world on the game scene of `level`, headless at 1080x1920 with a fixed seed.
-inline bool BootBenchLevel(const std::string& assets, int level) {
+// A fresh world on the game scene of `level` (or on another scene with that stored level),
+// headless at 1080x1920 with a fixed seed. An empty `assets` plays the shipped ones.
+inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1) {
   engine::World::Get().Reset();
   engine::Screen::SetSize(1080, 1920);
   app::AppOptions o;
   o.headless = true;
-  o.scene = 1;
+  o.scene = scene;
   o.seed = 7;
   o.assets = assets;
   o.prefs = {{"Level", std::to_string(level)}};

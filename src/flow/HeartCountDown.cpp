@@ -53,6 +53,6 @@ void HeartCountDown::UpdateHeartUI() {
   if (HeartCountText) HeartCountText->text = std::to_string(HeartCount);
   if (TimesText) TimesText->text = shown_;
   if (TimesText2) TimesText2->text = shown_;
-  // The plus opens the shop, which sells nothing while the hearts are full.
+  // The plus shows while the shop has something to sell: nothing while the hearts are full.
   if (auto* add = gameObject()->FindChild("add")) add->SetActive(HeartCount < MS_Manager::MaxHearts);
 }

@@ -16,7 +16,9 @@
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "toolutil/LocalData.h"
 
 using engine::Clock;
@@ -24,6 +26,7 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 
 namespace {
+using enginetest::Named;
 
 constexpr int64_t kT0 = 1'800'000'000;
 
@@ -51,18 +54,6 @@ class HomeTest : public enginetest::WorldTest {
     }
     engine::World::Get().LoadScene(0);
     Step(3);
-  }
-  static void Walk(GameObject* g, const std::function<void(GameObject*)>& fn) {
-    fn(g);
-    for (GameObject* c : g->children()) Walk(c, fn);
-  }
-  static GameObject* Named(const std::string& name) {
-    GameObject* found = nullptr;
-    for (GameObject* root : engine::World::Get().roots())
-      Walk(root, [&](GameObject* g) {
-        if (!found && g->name() == name) found = g;
-      });
-    return found;
   }
   // The count inside the hearts line (other objects may share the child's name).
   static std::string HeartsShown() {
@@ -176,6 +167,36 @@ TEST_F(HomeTest, CountUpCreditsAtOnceAndEndsOnTheTotal) {
     EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 100 + c.add);  // stored before the show
     Run(2.f);
     EXPECT_EQ(TextOf("MoneyText"), c.shownAfter);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bar's tabs in any order: the strip ends on the tab's page, only that page counts as
+// shown, only its icon shows its label, and the start button stays on home only.
+TEST_F(HomeTest, BottomBarSlidesBetweenThePages) {
+  Boot({{"Level", "1"}});
+  struct Case {
+    const char* tab;
+    float stripX;
+    const char* page;
+  } cases[] = {{"Skins", -1080, "SkinPage"}, {"Shop", 1080, "ShopPage"}, {"Home", 0, "HomePage"},
+               {"Home", 0, "HomePage"}, {"Shop", 1080, "ShopPage"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    GameObject* tab = Named(c.tab);
+    ASSERT_NE(tab, nullptr);
+    tab->GetComponent<engine::Button>()->onClick.Invoke();
+    Run(1.1f);
+    EXPECT_NEAR(Named("AllPage")->GetComponent<engine::RectTransform>()->anchoredPosition.x, c.stripX, 0.5f);
+    auto panels = engine::Inspect::Panels();
+    for (const char* page : {"HomePage", "SkinPage", "ShopPage"})
+      EXPECT_EQ(panels[page], std::string(page) == c.page) << page;
+    for (const char* other : {"Home", "Skins", "Shop"})
+      EXPECT_EQ(Named(other)->FindChild("Icon/BG")->activeSelf(), std::string(other) == c.tab) << other;
+    EXPECT_EQ(Named("Start")->activeInHierarchy(), std::string(c.tab) == "Home");
   }
 }
 

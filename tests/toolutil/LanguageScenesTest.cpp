@@ -13,6 +13,8 @@
 #include "toolutil/LanguageUtil.h"
 
 namespace {
+using enginetest::Named;
+using enginetest::Walk;
 using engine::GameObject;
 
 class LanguageScenesTest : public langtest::LanguageTest {
@@ -35,18 +37,6 @@ class LanguageScenesTest : public langtest::LanguageTest {
     o.prefs = {{"Level", "1"}};
     ASSERT_TRUE(app::Boot(o));
     Step(2);
-  }
-  static void Walk(GameObject* g, const std::function<void(GameObject*)>& fn) {
-    fn(g);
-    for (GameObject* c : g->children()) Walk(c, fn);
-  }
-  static GameObject* Named(const std::string& name) {
-    GameObject* found = nullptr;
-    for (GameObject* root : engine::World::Get().roots())
-      Walk(root, [&](GameObject* g) {
-        if (!found && g->name() == name) found = g;
-      });
-    return found;
   }
 };
 
