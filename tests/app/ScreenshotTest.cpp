@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -21,9 +23,10 @@ Pixel At(SDL_Surface* s, int x, int y) {
 }
 }  // namespace
 
-TEST(ScreenshotTest, MainSceneRendersTitleAndPlayButtonWhereTheyBelong) {
-  auto file = std::filesystem::temp_directory_path() / "orblink-main-shot.png";
-  std::filesystem::remove(file);
+TEST(ScreenshotTest, MainSceneRendersStartButtonAndCoinLineWhereTheyBelong) {
+  char dir[] = "/tmp/orblink-shot-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  auto file = std::filesystem::path(dir) / "main.png";
   engine::World::Get().Reset();
   app::AppOptions o;
   o.screenshot = file.string();
@@ -35,21 +38,23 @@ TEST(ScreenshotTest, MainSceneRendersTitleAndPlayButtonWhereTheyBelong) {
   engine::World::Get().Reset();
 
   SDL_Surface* s = IMG_Load(file.string().c_str());
+  std::filesystem::remove_all(dir);
   ASSERT_NE(s, nullptr) << IMG_GetError();
   EXPECT_EQ(s->w, 540);
   EXPECT_EQ(s->h, 960);
-  // The play button sits 80 canvas units below the centre: green, not the purple backdrop.
-  Pixel button = At(s, 540 / 2 - 100, 960 / 2 + 40 / 2 + 10);
+  // The start button stands 350 canvas units above the bottom, over the bar: green, not the
+  // purple backdrop.
+  Pixel button = At(s, 540 / 2 - 100, 960 - 350 / 2 + 10);
   EXPECT_GT(button.g, button.r + 40) << button.r << "," << button.g << "," << button.b;
   EXPECT_GT(button.g, button.b + 40);
-  // The title's white letters fill part of its box; the corner of the screen is backdrop.
+  // The coin amount's white digits fill part of the coin line at the top right.
   int white = 0;
-  for (int y = 960 / 4 - 40; y < 960 / 4 + 40; ++y)
-    for (int x = 100; x < 440; ++x) {
+  for (int y = 25; y < 75; ++y)
+    for (int x = 340; x < 470; ++x) {
       Pixel p = At(s, x, y);
       if (p.r > 230 && p.g > 230 && p.b > 230) ++white;
     }
-  EXPECT_GT(white, 1500);
+  EXPECT_GT(white, 200);
   Pixel corner = At(s, 5, 950);
   EXPECT_LT(corner.g, 120);
   SDL_FreeSurface(s);
