@@ -2,6 +2,7 @@
 
 #include "board/CreateCube.h"
 #include "platform/GameObject.h"
+#include "platform/Inspect.h"
 #include "platform/ui/Button.h"
 
 void PropsIntroPanel::Start() {
@@ -13,3 +14,5 @@ void PropsIntroPanel::Play() {
   gameObject()->SetActive(false);
   if (CreateCube* cc = CreateCube::instance()) cc->StartGame();
 }
+
+ORBLINK_INSPECT_PANEL(PropsIntroPanel);

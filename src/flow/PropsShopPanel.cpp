@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "flow/CurrencyManager.h"
+#include "flow/PanelAds.h"
 #include "flow/PropsButton.h"
 #include "platform/Inspect.h"
-#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
-#include "services/CAd.h"
 #include "toolutil/LocalData.h"
 #include "toolutil/TipsView.h"
 
@@ -77,23 +76,24 @@ void PropsShopPanel::BuyProps() {
 }
 
 void PropsShopPanel::AdProps() {
-  auto& ads = Orvane::Ad::CAd::instance();
-  if (!ads.ad) {
-    engine::Log::Warning("PropsShopPanel: no ad provider; nothing to show");
-    return;
-  }
   const GameModel type = PropsType;
   engine::Ref<PropsShopPanel> self(this);
   // One booster for the video, whatever the pack; a skipped or missing ad gives nothing and
   // the shop stays open.
-  ads.ad->ShowRewardAd("GameScene", AdPosition(type),
-                       [self, type] {
-                         PropsButton::instance()->UpdatePropsCount(type, 1);
-                         if (PropsShopPanel* p = self.get()) p->Close();
-                       },
-                       [] {}, [] {});
+  PanelAds::ShowRewardAd("GameScene", AdPosition(type),
+                         [self, type] {
+                           // After the scene has gone there is no bar to fill: asking for one
+                           // would make an empty one and store its count over the player's.
+                           PropsShopPanel* p = self.get();
+                           if (!p) return;
+                           PropsButton::instance()->UpdatePropsCount(type, 1);
+                           p->Close();
+                         },
+                         nullptr, nullptr);
 }
 
 void PropsShopPanel::Close() {
   if (gameObject()->activeSelf()) UITemplate::Close();
 }
+
+ORBLINK_INSPECT_PANEL(PropsShopPanel);

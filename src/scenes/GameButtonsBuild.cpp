@@ -2,9 +2,9 @@
 
 #include "flow/ButtonManager.h"
 #include "flow/MoneyDisplay.h"
+#include "flow/PausePanel.h"
 #include "scenes/PanelParts.h"
 #include "scenes/SettingPanelBuild.h"
-#include "toolutil/UITemplate.h"
 
 namespace scenes {
 
@@ -35,14 +35,11 @@ GameObject* BuildPausePanel(GameObject* ui) {
   Button* quit = MakeKeyButton(card, "Quit", "Sprites/UI/button_red", {0.5f, 0}, {0, 130}, {600, 170}, "Exit", 62,
                                "Sprites/UI/home");
   Button* close = MakeIconButton(card, "Close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
-  auto* popup = p->AddComponent<UITemplate>();
+  auto* popup = p->AddComponent<PausePanel>();
   popup->_all = card;
   popup->_colseBtn = close;
-  Ref<UITemplate> ref = popup;
-  resume->onClick.AddListener([ref] {
-    if (UITemplate* t = ref.get()) t->Close();
-  });
-  quit->onClick.AddListener([] { ButtonManager::instance()->QuitGame(); });
+  popup->Continue = resume;
+  popup->Quit = quit;
   return p;
 }
 

@@ -11,54 +11,26 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "GameProcess.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-};
-
-// `env` goes before the command, e.g. "XDG_DATA_HOME=/x".
-Result RunGame(const std::string& args, const std::string& env = "") {
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " " + ORBLINK_BINARY_DIR +
-                    "/orblink " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string LastLine(const std::string& s) {
-  size_t end = s.find_last_not_of('\n');
-  if (end == std::string::npos) return "";
-  size_t start = s.rfind('\n', end);
-  return s.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
+using gameprocess::LastLine;
+using gameprocess::Result;
+using gameprocess::RunGame;
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "orblink-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
   // The stored preferences of a data folder, read by a headless run.
   nlohmann::json StoredPrefs(const std::string& dataDir) {
     Result r = RunGame("--headless --data-dir " + dataDir + " --dump-state");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     return nlohmann::json::parse(LastLine(r.out))["prefs"];
   }
-  fs::path dir_;
+  gameprocess::TempDir dir_;
 };
 }  // namespace
 
@@ -93,7 +65,7 @@ TEST_F(CliTest, BadInputExitsNonZeroWithAMessage) {
                         Case{"--headless --scene 9", 2, "no scene 9"},
                         Case{"--frames", 2, "--frames needs a value"},
                         Case{"--headless --scene 1 --script /nonexistent/x.txt", 2, "cannot read script"},
-                        Case{"--headless --script " + dir_.string(), 2, "it is a folder"},
+                        Case{"--headless --script " + dir_.path().string(), 2, "it is a folder"},
                         Case{"--headless --size 540x960junk", 2, "--size takes WxH"},
                         Case{"--headless --dt 0.00000001 --script " + Path("slow.txt"), 2, "--dt takes seconds from 0.001"},
                         Case{"--headless --assets " + Path("none"), 2, "does not exist"},
