@@ -7,44 +7,34 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PrefsCache.h"
 
 namespace engine {
 namespace {
 
-// Stored in the kind column; the numbers are part of the file format.
-enum Kind : int { kInt = 1, kFloat = 2, kString = 3 };
-
-struct Value {
-  int kind = kInt;
-  int64_t i = 0;  // the file keeps 64-bit integers; int callers get the ones that fit
-  double f = 0.0;  // the file keeps doubles; float callers read it narrowed
-  std::string s;
-};
+// The file's kind column holds these numbers.
+using prefs::kFloat;
+using prefs::kInt;
+using prefs::kString;
+using prefs::Value;
+using prefs::Values;
 
 struct Store {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   std::string dir;
-  std::unordered_map<std::string, Value> cache;
-  // Keys whose last write or delete did not reach the file; retried when writes work again.
-  std::unordered_set<std::string> pending;
-  bool pendingDeleteAll = false;
-  bool failing = false;  // one error line per run of failed writes, not one per write
   bool readOnly = false;
   int lockFd = -1;
-  // What the player must be told about the store; shown in the window by the game.
-  std::vector<std::string> notices;
 };
 Store g;
 
@@ -88,13 +78,10 @@ void ReleaseLock() {
 }
 
 void ResetMemory() {
+  prefs::Reset();
   CloseDb();
   ReleaseLock();
   g.readOnly = false;
-  g.cache.clear();
-  g.pending.clear();
-  g.pendingDeleteAll = false;
-  g.failing = false;
   g.dir.clear();
 }
 
@@ -106,7 +93,7 @@ enum class OpenResult { Ok, Damaged, Unavailable };
 bool IsDamage(int primary) { return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB; }
 
 // Reads every row into `out`; shared by the writable and the read-only open.
-int LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out) {
+int LoadRows(sqlite3* db, Values& out) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
   if (rc != SQLITE_OK) return rc;
@@ -134,6 +121,52 @@ int LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out) {
   sqlite3_finalize(st);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
+
+// One connection to a store file; only the open writable one has its statements.
+class FileBackend final : public prefs::Backend {
+ public:
+  explicit FileBackend(sqlite3* db, sqlite3_stmt* upsert = nullptr, sqlite3_stmt* remove = nullptr)
+      : db_(db), upsert_(upsert), remove_(remove) {}
+
+  bool WriteKey(const std::string& key, const Value* v) override {
+    assert(upsert_ && remove_);
+    sqlite3_stmt* st = v ? upsert_ : remove_;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (v) {
+      sqlite3_bind_int(st, 2, v->kind);
+      if (v->kind == kInt) sqlite3_bind_int64(st, 3, v->i); else sqlite3_bind_null(st, 3);
+      if (v->kind == kFloat) sqlite3_bind_double(st, 4, v->f); else sqlite3_bind_null(st, 4);
+      if (v->kind == kString)
+        sqlite3_bind_text(st, 5, v->s.data(), static_cast<int>(v->s.size()), SQLITE_TRANSIENT);
+      else
+        sqlite3_bind_null(st, 5);
+    }
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+  }
+
+  bool DeleteAll() override {
+    return sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+  bool LoadAll(Values& out) override {
+    rc_ = LoadRows(db_, out);
+    return rc_ == SQLITE_OK;
+  }
+  int LoadResult() const { return rc_; }
+
+  std::string WriteError() override { return sqlite3_errmsg(db_); }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* upsert_;
+  sqlite3_stmt* remove_;
+  int rc_ = SQLITE_OK;
+};
+// The open file's, attached to the cache while the store is writable.
+FileBackend g_file{nullptr};
 
 // Opens, checks and loads the file into a fresh cache.
 OpenResult TryOpen(const std::string& path, std::string& error) {
@@ -177,10 +210,6 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
     return OpenResult::Damaged;
   }
 
-  std::unordered_map<std::string, Value> loaded;
-  rc = LoadRows(db, loaded);
-  if (rc != SQLITE_OK) return fail(rc);
-
   sqlite3_stmt* up = nullptr;
   sqlite3_stmt* rm = nullptr;
   rc = sqlite3_prepare_v3(db,
@@ -190,14 +219,18 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                             &rm, nullptr);
+  FileBackend file(db, up, rm);
+  if (rc == SQLITE_OK && !prefs::Load(file)) rc = file.LoadResult();
   if (rc != SQLITE_OK) {
     if (up) sqlite3_finalize(up);
+    if (rm) sqlite3_finalize(rm);
     return fail(rc);
   }
   g.db = db;
   g.upsert = up;
   g.remove = rm;
-  g.cache = std::move(loaded);
+  g_file = file;
+  prefs::Attach(&g_file);
   return OpenResult::Ok;
 }
 
@@ -209,17 +242,14 @@ bool LoadReadOnly(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
     std::string name = "file:" + path + uri;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::unordered_map<std::string, Value> loaded;
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
-      rc = LoadRows(db, loaded);
+      FileBackend file(db);
+      if (!prefs::Load(file)) rc = file.LoadResult();
     }
     if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
-    if (rc == SQLITE_OK) {
-      g.cache = std::move(loaded);
-      return true;
-    }
+    if (rc == SQLITE_OK) return true;
   }
   return false;
 }
@@ -233,7 +263,7 @@ bool Checkpoint() {
 
 void Notify(const std::string& text) {
   Log::Error("PlayerPrefs: " + text);
-  g.notices.push_back(text);
+  prefs::AddNotice(text);
 }
 
 std::string UtcStamp() {
@@ -260,194 +290,15 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
   return true;
 }
 
-// One row to the file; the cache already holds the truth for this run.
-bool WriteRow(const std::string& key) {
-  if (!g.db) return true;
-  auto it = g.cache.find(key);
-  sqlite3_stmt* st = it == g.cache.end() ? g.remove : g.upsert;
-  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (it != g.cache.end()) {
-    const Value& v = it->second;
-    sqlite3_bind_int(st, 2, v.kind);
-    if (v.kind == kInt) sqlite3_bind_int64(st, 3, v.i); else sqlite3_bind_null(st, 3);
-    if (v.kind == kFloat) sqlite3_bind_double(st, 4, v.f); else sqlite3_bind_null(st, 4);
-    if (v.kind == kString)
-      sqlite3_bind_text(st, 5, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
-    else
-      sqlite3_bind_null(st, 5);
-  }
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  return rc == SQLITE_DONE;
-}
-
-bool WriteDeleteAll() {
-  return !g.db || sqlite3_exec(g.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-void NoteFailure(const std::string& what) {
-  if (!g.failing)
-    Log::Error("PlayerPrefs: could not save " + what + " (" + sqlite3_errmsg(g.db) +
-               "); keeping it in memory for this run");
-  g.failing = true;
-}
-
-void FlushPending() {
-  if (!g.db) return;
-  if (g.pendingDeleteAll) {
-    if (!WriteDeleteAll()) return;
-    g.pendingDeleteAll = false;
-  }
-  for (auto it = g.pending.begin(); it != g.pending.end();) {
-    if (!WriteRow(*it)) return;
-    it = g.pending.erase(it);
-  }
-  if (g.failing) Log::Info("PlayerPrefs: saving works again; held values are written");
-  g.failing = false;
-}
-
-void Persist(const std::string& key) {
-  if (!g.db) return;
-  if (WriteRow(key)) {
-    g.pending.erase(key);
-    if (g.failing || g.pendingDeleteAll || !g.pending.empty()) FlushPending();
-  } else {
-    NoteFailure("\"" + key + "\"");
-    g.pending.insert(key);
-  }
-}
-
-void Put(const std::string& key, Value v) {
-  auto it = g.cache.find(key);
-  if (it != g.cache.end()) {
-    const Value& old = it->second;
-    bool same = old.kind == v.kind &&
-                (v.kind == kInt ? old.i == v.i
-                 : v.kind == kFloat ? std::memcmp(&old.f, &v.f, sizeof(double)) == 0
-                                    : old.s == v.s);
-    // Game code sets some values every frame; an unchanged value is already on disk.
-    if (same && !g.pending.count(key) && !g.pendingDeleteAll) return;
-    it->second = std::move(v);
-  } else {
-    g.cache.emplace(key, std::move(v));
-  }
-  Persist(key);
-}
-
 }  // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int def) {
-  auto it = g.cache.find(key);
-  if (it == g.cache.end() || it->second.kind != kInt) return def;
-  int64_t v = it->second.i;
-  // A cut-down value would be a plainly wrong amount; the caller's default is at least its own.
-  return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int>(v) : def;
-}
-
-int64_t PlayerPrefs::GetInt64(const std::string& key, int64_t def) {
-  auto it = g.cache.find(key);
-  return (it != g.cache.end() && it->second.kind == kInt) ? it->second.i : def;
-}
-
-void PlayerPrefs::SetInt64(const std::string& key, int64_t v) {
-  Value x;
-  x.kind = kInt;
-  x.i = v;
-  Put(key, std::move(x));
-}
-
-float PlayerPrefs::GetFloat(const std::string& key, float def) {
-  auto it = g.cache.find(key);
-  return (it != g.cache.end() && it->second.kind == kFloat) ? static_cast<float>(it->second.f) : def;
-}
-
-double PlayerPrefs::GetDouble(const std::string& key, double def) {
-  auto it = g.cache.find(key);
-  return (it != g.cache.end() && it->second.kind == kFloat) ? it->second.f : def;
-}
-
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
-  auto it = g.cache.find(key);
-  return (it != g.cache.end() && it->second.kind == kString) ? it->second.s : def;
-}
-
-bool PlayerPrefs::HasKey(const std::string& key) { return g.cache.count(key) != 0; }
-
-void PlayerPrefs::SetInt(const std::string& key, int v) {
-  Value x;
-  x.kind = kInt;
-  x.i = v;
-  Put(key, std::move(x));
-}
-
-void PlayerPrefs::SetFloat(const std::string& key, float v) { SetDouble(key, v); }
-
-void PlayerPrefs::SetDouble(const std::string& key, double v) {
-  Value x;
-  x.kind = kFloat;
-  x.f = v;
-  Put(key, std::move(x));
-}
-
-void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
-  Value x;
-  x.kind = kString;
-  x.s = v;
-  Put(key, std::move(x));
-}
-
-void PlayerPrefs::DeleteKey(const std::string& key) {
-  if (g.cache.erase(key) == 0 && !g.pending.count(key)) return;
-  Persist(key);
-}
-
-void PlayerPrefs::DeleteAll() {
-  g.cache.clear();
-  g.pending.clear();
-  if (!g.db) return;
-  if (WriteDeleteAll()) {
-    g.pendingDeleteAll = false;
-    g.failing = false;
-  } else {
-    NoteFailure("the deletion of all keys");
-    g.pendingDeleteAll = true;
-  }
-}
-
-std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
-  std::vector<Entry> out;
-  out.reserve(g.cache.size());
-  for (const auto& [key, v] : g.cache) {
-    Entry e;
-    e.key = key;
-    e.kind = v.kind == kInt ? Kind::Int : v.kind == kFloat ? Kind::Float : Kind::String;
-    e.i = v.i;
-    e.f = v.f;
-    e.s = v.s;
-    out.push_back(std::move(e));
-  }
-  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  return out;
-}
-
 void PlayerPrefs::Save() {
-  FlushPending();
+  prefs::FlushPending();
   if (!Checkpoint())
     Log::Warning(std::string("PlayerPrefs: checkpoint failed (") + sqlite3_errmsg(g.db) + ")");
 }
 
 bool PlayerPrefs::ReadOnly() { return g.readOnly; }
-
-std::vector<std::string> PlayerPrefs::TakeNotices() {
-  std::vector<std::string> out;
-  out.swap(g.notices);
-  return out;
-}
-
-int PlayerPrefs::PendingWrites() {
-  return static_cast<int>(g.pending.size()) + (g.pendingDeleteAll ? 1 : 0);
-}
 
 namespace {
 bool OpenReadOnly(const std::string& where, const std::string& path, const std::string& why) {
@@ -493,12 +344,12 @@ bool PlayerPrefs::Open(const std::string& dir) {
     if (!MoveAside(path, movedTo)) {
       Log::Error("PlayerPrefs: " + path + " cannot be read (" + error +
                  ") nor moved aside; progress is kept in memory only");
-      g.notices.push_back("Your saved progress cannot be read; this run does not save.");
+      prefs::AddNotice("Your saved progress cannot be read; this run does not save.");
       return false;
     }
     Log::Error("PlayerPrefs: " + path + " cannot be read (" + error + "); moved it to " +
                movedTo + " and started an empty store");
-    g.notices.push_back("Your saved progress was damaged and could not be read. A copy is kept in " +
+    prefs::AddNotice("Your saved progress was damaged and could not be read. A copy is kept in " +
                         movedTo + "; the game starts over.");
     r = TryOpen(path, error);
   }
@@ -506,7 +357,7 @@ bool PlayerPrefs::Open(const std::string& dir) {
   if (r != OpenResult::Ok) {
     Log::Error("PlayerPrefs: cannot open " + path + " (" + error +
                "); progress is kept in memory only");
-    g.notices.push_back("Your progress cannot be saved (" + error + "); this run does not save.");
+    prefs::AddNotice("Your progress cannot be saved (" + error + "); this run does not save.");
     return false;
   }
   g.dir = where;
@@ -518,7 +369,7 @@ bool PlayerPrefs::Open(const std::string& dir) {
 void PlayerPrefs::UseMemory() { ResetMemory(); }
 
 void PlayerPrefs::Close() {
-  FlushPending();
+  prefs::FlushPending();
   if (PendingWrites() > 0)
     Log::Error("PlayerPrefs: " + std::to_string(PendingWrites()) +
                " values never reached the disk and are lost on close");
