@@ -70,6 +70,7 @@ void BuildMainScene() {
   GameObject::Create("MS_Manager")->AddComponent<MS_Manager>();
 
   Pages pages = BuildPages(ui);
+  BuildLevelMap(pages.home);
   BuildLanguageChooser(pages.home);
   Text* money = BuildTopLines(ui);
 

@@ -10,6 +10,9 @@
 #include "flow/CurrencyManager.h"
 #include "flow/HeartCountDown.h"
 #include "flow/HeartShop.h"
+#include "flow/LevelPath.h"
+#include "flow/Levelgroup.h"
+#include "board/EffectPool.h"
 #include "flow/MS_BtnMgr.h"
 #include "flow/MS_Manager.h"
 #include "platform/Clock.h"
@@ -198,6 +201,120 @@ TEST_F(HomeTest, BottomBarSlidesBetweenThePages) {
       EXPECT_EQ(Named(other)->FindChild("Icon/BG")->activeSelf(), std::string(other) == c.tab) << other;
     EXPECT_EQ(Named("Start")->activeInHierarchy(), std::string(c.tab) == "Home");
   }
+}
+
+}  // namespace
+
+namespace {
+
+Levelgroup* Map() { return GameObject::FindObjectOfType<Levelgroup>(); }
+std::vector<int> LiveLevels() {
+  std::vector<int> levels;
+  for (auto& [row, objects] : Map()->LevelDict) levels.push_back(row + 1);
+  return levels;
+}
+bool StateShown(int level, const char* state) {
+  auto it = Map()->LevelDict.find(level - 1);
+  if (it == Map()->LevelDict.end()) return false;
+  GameObject* s = it->second.first->FindChild(std::string("state/") + state);
+  return s && s->activeSelf();
+}
+float PathFill(int level) {
+  auto it = Map()->LevelDict.find(level - 1);
+  if (it == Map()->LevelDict.end()) return -1;
+  auto* path = it->second.second->GetComponent<LevelPath>();
+  return path->fill()->activeSelf() ? path->FillAmount() : 0.f;
+}
+
+// The map as the stored level opens it: where it sits, which rows exist, what each shows
+// before and after the path to the current level is drawn in, and where it settles.
+TEST_F(HomeTest, MapOpensOnTheStoredLevel) {
+  struct Case {
+    int level;
+    float y;             // right after opening
+    std::vector<int> live;
+    float settledY;      // after the little scroll onwards
+  } cases[] = {
+      {1, 0, {1, 2, 3, 4, 5}, 0},
+      {10, -2960, {8, 9, 10, 11, 12, 13}, -3160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Boot({{"Level", std::to_string(c.level)}});
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_FLOAT_EQ(Map()->MapY(), c.y);
+    EXPECT_EQ(LiveLevels(), c.live);
+    EXPECT_TRUE(StateShown(c.level, "nopass"));
+    EXPECT_EQ(StateShown(c.level, "passing"), c.level == 1) << "level 1 has no path to draw in";
+    for (int l : c.live) {
+      if (l < c.level) {
+        EXPECT_TRUE(StateShown(l, "pass")) << l;
+        EXPECT_FLOAT_EQ(PathFill(l), l == c.level - 1 ? 0.f : 1.f) << l;
+      } else if (l > c.level) {
+        EXPECT_TRUE(StateShown(l, "nopass")) << l;
+        EXPECT_FALSE(StateShown(l, "pass") || StateShown(l, "passing")) << l;
+      }
+    }
+    Run(1.6f);
+    EXPECT_FLOAT_EQ(Map()->MapY(), c.settledY);
+    EXPECT_TRUE(StateShown(c.level, "passing"));
+    if (c.level > 1) {
+      EXPECT_FALSE(StateShown(c.level, "nopass")) << "the drawn path turns the node to passing";
+      EXPECT_FLOAT_EQ(PathFill(c.level - 1), 1.f);
+    }
+    EXPECT_EQ(Named("Effect")->activeSelf(), c.level > 1);
+    std::string dump = engine::Inspect::Sections().at("map")();
+    EXPECT_NE(dump.find("{\"level\":" + std::to_string(c.level) + ",\"path\":0.0,\"state\":\"passing\"}"),
+              std::string::npos) << dump;
+  }
+}
+
+// Far up the road and back: rows go back to the pool and come out again, the live rows stay
+// few, and the current node is rebuilt already passing with its path drawn, without a second
+// animation. A position above the origin changes nothing.
+TEST_F(HomeTest, MapRowsArePooledAsItScrolls) {
+  Boot({{"Level", "10"}});
+  Run(1.6f);
+  auto* pool = EffectPool::instance();
+  size_t made = pool->GetAllObject(Levelgroup::NodeKey)->size();
+  for (int up = 1; up <= 40; ++up) {
+    Map()->SetMapY(-3160 - 370.f * float(up));
+    Step(1);
+    EXPECT_LE(Map()->LevelDict.size(), 7u);
+  }
+  EXPECT_EQ(LiveLevels().front(), 48);
+  EXPECT_EQ(Map()->LevelDict.count(9), 0u);
+  EXPECT_LE(pool->GetAllObject(Levelgroup::NodeKey)->size(), made + 2) << "rows are reused, not made";
+  for (int l : LiveLevels()) EXPECT_TRUE(StateShown(l, "nopass")) << "a reused node shows its own state";
+
+  Map()->SetMapY(-3160);
+  Step(1);
+  EXPECT_EQ(LiveLevels(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14}));
+  EXPECT_TRUE(StateShown(10, "passing"));
+  EXPECT_FLOAT_EQ(PathFill(9), 1.f);
+  EXPECT_TRUE(StateShown(8, "pass"));
+  EXPECT_FALSE(StateShown(12, "pass"));
+
+  auto* content = Map()->rect;
+  content->anchoredPosition.y = Levelgroup::ContentHeight;  // above the origin
+  Step(1);
+  EXPECT_EQ(LiveLevels(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14}));
+}
+
+// Only the current level's node takes a press, and it starts the level as Start does.
+TEST_F(HomeTest, CurrentNodeStartsTheLevel) {
+  Boot({{"Level", "3"}});
+  std::vector<std::string> nodes;
+  for (const std::string& path : engine::Inspect::ButtonPaths())
+    if (path.find("/Map/Content/") != std::string::npos) nodes.push_back(path);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].substr(nodes[0].rfind('/') + 1), "Level3");
+  Named("Level4")->GetComponent<engine::Button>()->onClick.Invoke();
+  Step(2);
+  EXPECT_NE(Map(), nullptr) << "a later level's node does nothing";
+  Named("Level3")->GetComponent<engine::Button>()->onClick.Invoke();
+  Step(3);
+  EXPECT_EQ(Map(), nullptr) << "the game scene replaced home";
 }
 
 }  // namespace
