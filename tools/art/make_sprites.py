@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 import balls  # noqa: E402
 import board  # noqa: E402
 import guides  # noqa: E402
+import skins  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -36,6 +37,14 @@ def ball_sprites():
     return out
 
 
+def skin_sprites():
+    sprites, manifest = skins.all_skins()
+    os.makedirs(os.path.join(OUT, 'Skins'), exist_ok=True)
+    with open(os.path.join(OUT, 'Skins', 'skins.json'), 'w') as f:
+        f.write(skins.manifest_text(manifest))
+    return sprites
+
+
 GROUPS = [
     ('Ball', ball_sprites),
     ('Board', board.all_board),
@@ -43,6 +52,7 @@ GROUPS = [
     ('Background', lambda: {'Background/game': guides.background('game'),
                             'Background/main': guides.background('main')}),
     ('Guide', guides.all_guides),
+    ('Skins', skin_sprites),
 ]
 
 
