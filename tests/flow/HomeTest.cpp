@@ -189,7 +189,8 @@ TEST_F(HomeTest, BottomBarSlidesBetweenThePages) {
                {"Home", 0, "HomePage"}, {"Shop", 1080, "ShopPage"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
-    GameObject* tab = Named(c.tab);
+    // By the bar's path: the skin cards hold children named "Skins" too.
+    GameObject* tab = Named("BottomBar")->FindChild(c.tab);
     ASSERT_NE(tab, nullptr);
     tab->GetComponent<engine::Button>()->onClick.Invoke();
     Run(1.1f);
@@ -198,7 +199,7 @@ TEST_F(HomeTest, BottomBarSlidesBetweenThePages) {
     for (const char* page : {"HomePage", "SkinPage", "ShopPage"})
       EXPECT_EQ(panels[page], std::string(page) == c.page) << page;
     for (const char* other : {"Home", "Skins", "Shop"})
-      EXPECT_EQ(Named(other)->FindChild("Icon/BG")->activeSelf(), std::string(other) == c.tab) << other;
+      EXPECT_EQ(Named("BottomBar")->FindChild(std::string(other) + "/Icon/BG")->activeSelf(), std::string(other) == c.tab) << other;
     EXPECT_EQ(Named("Start")->activeInHierarchy(), std::string(c.tab) == "Home");
   }
 }

@@ -19,8 +19,6 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "scenes/MainPages.h"
-#include "scenes/UiBuild.h"
 #include "services/CountedEvents.h"
 #include "skins/SkinCatalogue.h"
 #include "skins/SkinManager.h"
@@ -68,12 +66,9 @@ class SkinShopTest : public ::testing::Test {
     ASSERT_TRUE(app::Boot(o));
     Frames(2);
   }
-  // The main scene with the skin page on a page object of our own.
+  // The main scene, whose skin page holds the shop.
   void OpenShop(std::vector<std::pair<std::string, std::string>> prefs = {}) {
     Start(0, std::move(prefs));
-    GameObject* canvas = scenes::MakeCanvas("TestCanvas", 5);
-    scenes::BuildSkinPage(scenes::MakeFill(canvas, "SkinPage"));
-    Frames(2);
     shop_ = engine::GameObject::FindObjectOfType<SkinManager>();
     ASSERT_NE(shop_, nullptr);
   }
