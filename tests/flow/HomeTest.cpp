@@ -263,7 +263,8 @@ TEST_F(HomeTest, MapOpensOnTheStoredLevel) {
       EXPECT_FALSE(StateShown(c.level, "nopass")) << "the drawn path turns the node to passing";
       EXPECT_FLOAT_EQ(PathFill(c.level - 1), 1.f);
     }
-    EXPECT_EQ(Named("Effect")->activeSelf(), c.level > 1);
+    // The map's own glow: the ball models of the selected skin hold an "Effect" too.
+    EXPECT_EQ(Named("Map")->FindChild("Content/Effect")->activeSelf(), c.level > 1);
     std::string dump = engine::Inspect::Sections().at("map")();
     EXPECT_NE(dump.find("{\"level\":" + std::to_string(c.level) + ",\"path\":0.0,\"state\":\"passing\"}"),
               std::string::npos) << dump;
