@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flow/ChestPanel.h"
 #include "flow/CurrencyManager.h"
 #include "flow/MS_Manager.h"
 #include "platform/GameObject.h"
@@ -16,10 +17,6 @@
 #include "toolutil/MusicUtil.h"
 
 using engine::PlayerPrefs;
-
-namespace {
-constexpr int kChestStars = 50;
-}
 
 std::string MS_BtnMgr::TwoDecimals(double v) {
   char buf[64];
@@ -49,7 +46,7 @@ void MS_BtnMgr::RefreshStars() {
   if (auto* t = Chest->FindChild("BG/Text")) {
     if (auto* text = t->GetComponent<engine::Text>())
       text->text = std::to_string(PlayerPrefs::GetInt(LocalData::StarCount, 0)) + "/" +
-                   std::to_string(kChestStars);
+                   std::to_string(ChestPanel::baseStar);
   }
 }
 
@@ -69,13 +66,19 @@ bool MS_BtnMgr::SubMoneyCount(double SubMoney) {
   return true;
 }
 
-void MS_BtnMgr::PlayMoneyAnim(double addMoney) { StartCoroutine(MoneyCountAnim_IE(addMoney)); }
+void MS_BtnMgr::PlayMoneyAnim(double addMoney, bool credited) {
+  StartCoroutine(MoneyCountAnim_IE(addMoney, credited));
+}
 
-engine::Routine MS_BtnMgr::MoneyCountAnim_IE(double addMoney) {
+engine::Routine MS_BtnMgr::MoneyCountAnim_IE(double addMoney, bool credited) {
   auto* cm = CurrencyManager::instance();
-  double before = cm->GetMoneyCount();
-  cm->AddMoneyCount(addMoney);
   double after = cm->GetMoneyCount();
+  double before = after - addMoney;
+  if (!credited) {
+    before = after;
+    cm->AddMoneyCount(addMoney);
+    after = cm->GetMoneyCount();
+  }
   double diff = after - before;
   int count = diff > 0 ? int(std::min<double>(diff, MaxCountUpSteps + 1)) : 0;
   if (count > MaxCountUpSteps) {
@@ -99,7 +102,7 @@ engine::Routine MS_BtnMgr::MoneyCountAnim_IE(double addMoney) {
   if (MoneyText && after != before) MoneyText->text = Whole(after);
 }
 
-void MS_BtnMgr::GoldFly(double addMoney) {
+void MS_BtnMgr::GoldFly(double addMoney, bool credited) {
   // The fly-in is decoration: the coins are counted when it ends (or at once when the line or
   // its coin picture is missing), so a reward is never lost to a missing picture.
   engine::GameObject* icon = MoneyText && MoneyText->gameObject()->parent()
@@ -107,11 +110,11 @@ void MS_BtnMgr::GoldFly(double addMoney) {
                                  : nullptr;
   auto* img = icon ? icon->GetComponent<engine::Image>() : nullptr;
   if (!img) {
-    PlayMoneyAnim(addMoney);
+    PlayMoneyAnim(addMoney, credited);
     return;
   }
   engine::Ref<MS_BtnMgr> self(this);
-  CATool::CreatorGoldEffect(gameObject(), img->sprite, [self, addMoney] {
-    if (self) self->PlayMoneyAnim(addMoney);
+  CATool::CreatorGoldEffect(gameObject(), img->sprite, [self, addMoney, credited] {
+    if (self) self->PlayMoneyAnim(addMoney, credited);
   }, MoneyText->gameObject());
 }

@@ -25,11 +25,12 @@ class MS_BtnMgr : public SceneSingleton<MS_BtnMgr> {
   void OnStart();
   // Takes the price through the wallet; on success the line shows the new amount.
   bool SubMoneyCount(double SubMoney);
-  void PlayMoneyAnim(double addMoney);
-  // Credits the coins at once, then counts them up on the line.
-  engine::Routine MoneyCountAnim_IE(double addMoney);
-  // Coins fly to the line first; they are credited when they arrive.
-  void GoldFly(double addMoney);
+  void PlayMoneyAnim(double addMoney, bool credited = false);
+  // Credits the coins at once (unless the caller already has), then counts them up on the line.
+  engine::Routine MoneyCountAnim_IE(double addMoney, bool credited = false);
+  // Coins fly to the line first; they are credited when they arrive. A caller that must not
+  // lose them to a quit during the flight credits them itself first and says so.
+  void GoldFly(double addMoney, bool credited = false);
   // The chest button's "stars/50".
   void RefreshStars();
 

@@ -71,6 +71,7 @@ void BuildMainScene() {
 
   Pages pages = BuildPages(ui);
   BuildLevelMap(pages.home);
+  BuildPiggy(pages.home);
   BuildLanguageChooser(pages.home);
   Text* money = BuildTopLines(ui);
 
@@ -81,8 +82,10 @@ void BuildMainScene() {
   mgr->MoneyText = money;
   BuildBottomBar(ui, pages, start->gameObject());
   // The pop-ups come last so they lie over the bar.
+  mgr->Chest = BuildChest(pages.home, ui);
   BuildHeartShop(mgrObj);
   mgrObj->transform().SetAsLastSibling();
+  ui->FindChild("ChestPanel")->transform().SetAsLastSibling();
 
   ui->AddComponent<LanguageTool>();
   BuildTipsView();

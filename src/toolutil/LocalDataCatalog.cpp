@@ -48,6 +48,8 @@ std::vector<PersistedKey> MakeCatalogue() {
       // Records as JSON, a 1 for milestones sent once, a date for those sent once a day.
       {"CashOutCheck", true, Kind::Inferred},
       Count("CownDownGetReward"),
+      // The chest reward drawn but not yet claimed: {"gold": N, "keys": ["Prop1", ...]}.
+      Text("ChestReward", Shape::Json),
       Text("CownDownStamp", Shape::UnixSeconds),
       Text("HeartCountDownStamp", Shape::UnixSeconds),
       Count("AmendInitLanguageType"),

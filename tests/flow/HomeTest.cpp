@@ -6,8 +6,12 @@
 #include <string>
 
 #include "../platform/EngineTestUtil.h"
+#include "StandIns.h"
 #include "app/common/App.h"
+#include "flow/ChestPanel.h"
+#include "flow/CountDown.h"
 #include "flow/CurrencyManager.h"
+#include "platform/services/NextOutcome.h"
 #include "flow/HeartCountDown.h"
 #include "flow/HeartShop.h"
 #include "flow/LevelPath.h"
@@ -35,7 +39,12 @@ constexpr int64_t kT0 = 1'800'000'000;
 
 class HomeTest : public enginetest::WorldTest {
  protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    standins::ResetFast();
+  }
   void TearDown() override {
+    standins::Release();
     engine::Inspect::Clear();
     Clock::UseRealTime();
     WorldTest::TearDown();
@@ -52,7 +61,8 @@ class HomeTest : public enginetest::WorldTest {
     ASSERT_TRUE(app::Boot(o));
     for (auto& [k, v] : prefs) {
       if (k == LocalData::MoneyCount) PlayerPrefs::SetDouble(k, std::stod(v));
-      else if (k == "HeartCountDownStamp") PlayerPrefs::SetString(k, v);
+      else if (k == "HeartCountDownStamp" || k == "CownDownStamp" || k == ChestPanel::PendingKey)
+        PlayerPrefs::SetString(k, v);
       else PlayerPrefs::SetInt(k, std::stoi(v));
     }
     engine::World::Get().LoadScene(0);
@@ -317,6 +327,182 @@ TEST_F(HomeTest, CurrentNodeStartsTheLevel) {
   Named("Level3")->GetComponent<engine::Button>()->onClick.Invoke();
   Step(3);
   EXPECT_EQ(Map(), nullptr) << "the game scene replaced home";
+}
+
+}  // namespace
+
+namespace {
+
+ChestPanel* Chest() { return GameObject::FindObjectOfType<ChestPanel>(); }
+CountDown* Piggy() { return GameObject::FindObjectOfType<CountDown>(); }
+bool Toasted(const std::string& text) {
+  for (auto& t : engine::Inspect::Toasts())
+    if (t == text) return true;
+  return false;
+}
+// Runs frames until the rewarded video has answered (the stand-in needs its SDK and an ad).
+void Answer(const std::function<bool()>& done) {
+  for (int f = 0; f < 1200 && !done(); ++f) engine::World::Get().Step(enginetest::kDt);
+}
+
+// The chest opens on 50 stars or more and keeps them until the reward is claimed; the claim
+// takes 50, pays exactly what was shown and closes the panel.
+TEST_F(HomeTest, ChestOpensOnFiftyStarsAndPaysWhatItShows) {
+  struct Case {
+    int stars;
+    bool opens;
+    int starsAfter;
+  } cases[] = {{49, false, 49}, {50, true, 0}, {120, true, 70}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stars);
+    Boot({{"Level", "20"}, {"StarCount", std::to_string(c.stars)}, {"bombLevel", "1"},
+          {LocalData::MoneyCount, "100"}});
+    engine::Inspect::ClearToasts();
+    Named("Chest")->GetComponent<engine::Button>()->onClick.Invoke();
+    Run(1.2f);
+    EXPECT_EQ(Chest()->Shown(), c.opens);
+    EXPECT_EQ(Toasted("There aren't enough stars"), !c.opens);
+    EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), c.stars) << "the stars stay until the claim";
+    if (!c.opens) continue;
+    std::vector<std::string> shown = Chest()->RewardKeys;
+    int gold = Chest()->AddGold;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "Gold");
+    EXPECT_GE(gold, 10);
+    EXPECT_LE(gold, 59);
+    for (size_t k = 1; k < shown.size(); ++k) EXPECT_EQ(shown[k], "Prop1") << "only the bomb was introduced";
+    EXPECT_EQ(Named("Gold")->FindChild("Text")->GetComponent<engine::Text>()->text, "x" + std::to_string(gold));
+    Named("Claim")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), c.starsAfter);
+    EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 100.0 + gold) << "credited before the fly-in";
+    EXPECT_EQ(PlayerPrefs::GetInt(LocalData::AroundKey), shown.size() > 1 ? 1 : 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey(ChestPanel::PendingKey));
+    Run(3.f);
+    EXPECT_FALSE(Chest()->Shown());
+    EXPECT_TRUE(Toasted("Get the success"));
+    EXPECT_EQ(Named("Chest")->FindChild("BG/Text")->GetComponent<engine::Text>()->text,
+              std::to_string(c.starsAfter) + "/50");
+    EXPECT_EQ(TextOf("MoneyText"), MS_BtnMgr::Whole(100.0 + gold));
+  }
+}
+
+// Without any introduction seen a chest holds coins only, however often it is opened.
+TEST_F(HomeTest, ChestWithoutIntroductionsGivesCoinsOnly) {
+  Boot({{"Level", "5"}, {"StarCount", "1000"}});
+  for (int n = 0; n < 12; ++n) {
+    Chest()->ShowView();
+    Run(1.1f);
+    EXPECT_EQ(Chest()->RewardKeys, std::vector<std::string>{"Gold"});
+    Chest()->OnclickGetReward();
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), 1000 - 12 * 50);
+}
+
+// The doubled chest of 37 coins and a bomb pays 74 coins and 2 bombs after the video; a
+// skipped video leaves the rewards on screen and pays nothing.
+TEST_F(HomeTest, DoubledChestPaysTwiceOverAfterTheVideo) {
+  Boot({{"Level", "20"}, {"StarCount", "50"}, {"bombLevel", "1"},
+        {ChestPanel::PendingKey, R"({"gold":37,"keys":["Prop1"]})"}});
+  Run(2.f);  // the ad stand-in's start-up
+  Chest()->ShowView();
+  Run(1.2f);
+  EXPECT_EQ(Chest()->RewardKeys, (std::vector<std::string>{"Gold", "Prop1"}));
+  EXPECT_EQ(Chest()->AddGold, 37);
+
+  engine::services::NextOutcome::SetRewarded("skip");
+  Named("Double")->GetComponent<engine::Button>()->onClick.Invoke();
+  Run(8.f);
+  EXPECT_TRUE(Chest()->Shown());
+  EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), 50);
+  EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 0.0);
+
+  engine::services::NextOutcome::SetRewarded("success");
+  Named("Double")->GetComponent<engine::Button>()->onClick.Invoke();
+  Answer([] { return !Chest()->Shown(); });
+  EXPECT_FALSE(Chest()->Shown());
+  EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 74.0);
+  EXPECT_EQ(PlayerPrefs::GetInt(LocalData::AroundKey), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), 0);
+  engine::services::NextOutcome::Reset();
+}
+
+// A game that ends while the chest is open (a crash, a quit) keeps the stars and shows the
+// same reward next time; a damaged stored reward is drawn anew rather than paid or trusted.
+TEST_F(HomeTest, ChestOpenAtACrashLosesNeitherStarsNorReward) {
+  Boot({{"Level", "20"}, {"StarCount", "120"}, {"swapLevel", "1"}});
+  Chest()->ShowView();
+  Run(1.2f);
+  std::vector<std::string> shown = Chest()->RewardKeys;
+  int gold = Chest()->AddGold;
+  std::string pending = PlayerPrefs::GetString(ChestPanel::PendingKey, "");
+  ASSERT_FALSE(pending.empty());
+
+  Boot({{"Level", "20"}, {"StarCount", std::to_string(PlayerPrefs::GetInt("StarCount"))}, {"swapLevel", "1"},
+        {ChestPanel::PendingKey, pending}});
+  EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), 120);
+  EXPECT_FALSE(Chest()->Shown());
+  Chest()->ShowView();
+  Run(1.2f);
+  EXPECT_EQ(Chest()->RewardKeys, shown);
+  EXPECT_EQ(Chest()->AddGold, gold);
+
+  for (const char* damaged : {"{oops", R"({"gold":5000,"keys":[]})", R"({"gold":20,"keys":["Gold2"]})"}) {
+    SCOPED_TRACE(damaged);
+    Boot({{"Level", "20"}, {"StarCount", "60"}, {ChestPanel::PendingKey, damaged}});
+    Chest()->ShowView();
+    Run(1.2f);
+    EXPECT_EQ(Chest()->RewardKeys, std::vector<std::string>{"Gold"});
+    EXPECT_LE(Chest()->AddGold, 59);
+    Chest()->OnclickGetReward();
+    EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), double(Chest()->AddGold));
+    EXPECT_EQ(PlayerPrefs::GetInt("StarCount"), 10);
+  }
+}
+
+// The piggy taken at 10:00 pays 50 coins, rests, shows about 20 minutes left after a restart
+// at 10:10, never more than 30 after the clock is set back, and is ready again from 10:30.
+TEST_F(HomeTest, PiggyRestsThirtyMinutesAcrossRestarts) {
+  Boot({{"Level", "3"}, {LocalData::MoneyCount, "10"}});
+  Run(2.f);
+  EXPECT_TRUE(Piggy()->button->interactable);
+  EXPECT_TRUE(Named("adIcon")->activeSelf());
+  engine::services::NextOutcome::SetRewarded("success");
+  Piggy()->button->onClick.Invoke();
+  Answer([] { return PlayerPrefs::HasKey("CownDownGetReward"); });
+  EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 60.0) << "credited at once";
+  EXPECT_EQ(PlayerPrefs::GetString("CownDownStamp", ""), std::to_string(engine::Clock::UtcNowSeconds()));
+  EXPECT_FALSE(Piggy()->button->interactable);
+  Run(3.2f);
+  EXPECT_TRUE(Named("CountDownTextBG")->activeSelf());
+  EXPECT_FALSE(Named("adIcon")->activeSelf());
+  engine::services::NextOutcome::Reset();
+
+  struct Case {
+    const char* what;
+    int64_t at;  // seconds after 10:00
+    bool resting;
+    const char* text;
+  } cases[] = {{"restart at 10:10", 600, true, "20:00"},
+               {"clock set back to 9:50", -600, true, "30:00"},
+               {"restart at 10:29:59", 1799, true, "00:01"},
+               {"restart at 10:30", 1800, false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot({{"Level", "3"}, {"CownDownGetReward", "1"}, {"CownDownStamp", std::to_string(kT0)}}, c.at);
+    EXPECT_EQ(PlayerPrefs::HasKey("CownDownGetReward"), c.resting);
+    EXPECT_EQ(Piggy()->CountDownText->text, c.text);
+    EXPECT_EQ(Piggy()->button->interactable, !c.resting);
+    EXPECT_EQ(Named("CountDownTextBG")->activeSelf(), c.resting);
+    std::string dump = engine::Inspect::Sections().at("piggy")();
+    EXPECT_NE(dump.find(c.resting ? "\"resting\"" : "\"ready\""), std::string::npos) << dump;
+  }
+  // Resting while home stays open: ready on the tick after 30 minutes.
+  Boot({{"Level", "3"}, {"CownDownGetReward", "1"}, {"CownDownStamp", std::to_string(kT0)}}, 1790);
+  EXPECT_EQ(Piggy()->CountDownText->text, "00:10");
+  Clock::SetFixedUtc(kT0 + 1800);
+  Run(1.1f);
+  EXPECT_TRUE(Piggy()->button->interactable);
+  EXPECT_FALSE(PlayerPrefs::HasKey("CownDownGetReward"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/services/NextOutcome.h"
 #include "platform/services/ServicesConfig.h"
 #include "platform/ui/Button.h"
+#include "StandIns.h"
 #include "services/CAd.h"
 #include "services/EvenAnalyticBase.h"
 #include "services/GamePlayer.h"
@@ -43,29 +44,11 @@ using engine::PlayerPrefs;
 class PanelTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    engine::services::ServicesConfig::Set(
-        {{"mediation", {{"initDelay", 0.1}, {"loadDelay", 0.1}, {"adSeconds", 1}}},
-         {"native", {{"loadDelay", 0.2}, {"adSeconds", 1}}},
-         {"cloud", {{"checkDelay", 0.05}}}});
-    engine::services::NextOutcome::Reset();
-    // Every stand-in fresh: an SDK left mid-show by the test before would answer nothing.
-    engine::services::SetAdPresenter(nullptr);
-    engine::services::MediationSdk::Install(std::make_unique<engine::services::LocalMediationSdk>());
-    engine::services::Cloud::ResetLocal();
-    engine::services::RemoteConfig::ResetLocal();
-    Orvane::Ad::GamePlayer::Reset();
-    Orvane::Analytics::CashOutCheck::EvenAnalyticBase::ResetAll();
-    Orvane::Ad::CAd::Reset();
-    Orvane::OrvaneSDK::ResetForTests();
-    Orvane::RandomX::Fix(0.5);
-    Orvane::ServicesDump::Clear();
-    engine::Inspect::ClearToasts();
-    native_ = engine::services::LocalNativePlugin::InstallDefault();
+    native_ = standins::ResetFast();
   }
   void TearDown() override {
     GameSceneTest::TearDown();
-    Orvane::Ad::CAd::Reset();
-    Orvane::RandomX::Unfix();
+    standins::Release();
   }
 
   // Level `level` (not a tutorial level) with `step` moves and `reds` red balls to clear; the
