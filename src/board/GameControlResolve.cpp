@@ -1,6 +1,7 @@
 // Clearing: a released chain, what a booster put into the chain list, or a lightning row. The
 // routine clears the balls one by one, hits ice, reports targets and works out the fall.
 #include <algorithm>
+#include <cassert>
 
 #include "board/AssetConfig.h"
 #include "board/CellVocabulary.h"
@@ -162,10 +163,19 @@ void GameControl::CheckIs_IcePos(const CubeInfo& r) {
   const CellKey key{r.Col, r.Row};
   auto hits = board->IceInfoList.find(key);
   if (hits == board->IceInfoList.end()) return;
-  hits->second -= 1;
+  // The rules deal the hit, so the scene and the rules' own resolution can never count ice
+  // differently. The board value the resolution planned its fall on is kept (the fall still
+  // reads it); only this cell's ice is brought up to the builder's count first.
+  if (!board_.Inside(r.Col, r.Row)) return;
+  const int cell = board_.Index(r.Col, r.Row);
+  board_.ice[size_t(cell)] = int8_t(std::clamp(hits->second, 0, 3));
+  int left = rules::HitIce(board_, cell);
+  assert(left >= 0 && "a cell of the ice list has ice");
+  left = std::max(left, 0);
+  hits->second = left;
   GameObject* ice = nullptr;
   if (auto it = board->IceObjList.find(key); it != board->IceObjList.end()) ice = it->second;
-  if (hits->second < 1) {
+  if (left == 0) {
     Hide(ice);
     BoardReport::Get().UpdateTargetCount(std::string(CellVocabulary::Ice));
     board->IceInfoList.erase(key);
@@ -174,7 +184,7 @@ void GameControl::CheckIs_IcePos(const CubeInfo& r) {
     return;
   }
   const auto& sprites = AssetConfig::instance()->IceSprite;
-  size_t look = size_t(hits->second - 1);
+  size_t look = size_t(left - 1);
   if (ice && look < sprites.size())
     if (auto* sr = ice->GetComponentInChildren<engine::SpriteRenderer>(true)) sr->sprite = sprites[look];
   PlayEffect("game_ice_ball_crack");

@@ -1,6 +1,7 @@
 #include "flow/Setting_Panel.h"
 
 #include "platform/Inspect.h"
+#include "toolutil/AssistSettings.h"
 #include "toolutil/MusicUtil.h"
 
 using namespace engine;
@@ -26,6 +27,8 @@ void Setting_Panel::Start() {
   Music_btn = Bind(Music, &Setting_Panel::SetMusicSwitch, info.IsBgMusic);
   Sound_btn = Bind(Sound, &Setting_Panel::SetSoundSwitch, info.IsEffectMusic);
   Shake_btn = Bind(Shake, &Setting_Panel::SetShakeSwitch, info.IsShake);
+  Hint_btn = Bind(Hint, &Setting_Panel::SetHintSwitch, assist::HintOn());
+  Symbols_btn = Bind(Symbols, &Setting_Panel::SetSymbolsSwitch, assist::SymbolsOn());
 }
 
 // The click is played after the switch, so turning sound effects off is silent and turning
@@ -52,6 +55,22 @@ void Setting_Panel::SetShakeSwitch() {
   ShowState(Shake, !v);
   m->SetShakeSwitch(!v);
   m->PlayEffectMusic("tap_button");
+}
+
+// The board reads these every frame: the hint goes and the symbols appear while the panel is
+// still open.
+void Setting_Panel::SetHintSwitch() {
+  bool v = assist::HintOn();
+  ShowState(Hint, !v);
+  assist::SetHintOn(!v);
+  MusicUtil::Instance()->PlayEffectMusic("tap_button");
+}
+
+void Setting_Panel::SetSymbolsSwitch() {
+  bool v = assist::SymbolsOn();
+  ShowState(Symbols, !v);
+  assist::SetSymbolsOn(!v);
+  MusicUtil::Instance()->PlayEffectMusic("tap_button");
 }
 
 ORBLINK_INSPECT_PANEL(Setting_Panel);

@@ -1,6 +1,7 @@
 #pragma once
-// The settings pop-up: switches for music, sound effects and vibration. The audio manager
-// holds and stores the switches; the panel only shows and flips them.
+// The settings pop-up: switches for music, sound effects and vibration, which the audio
+// manager holds and stores, and for the board's two aids (the idle hint and the colour-blind
+// symbols), stored by assist. The panel only shows and flips them.
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "toolutil/UITemplate.h"
@@ -11,15 +12,21 @@ class Setting_Panel : public UITemplate {
   engine::GameObject* Music = nullptr;
   engine::GameObject* Sound = nullptr;
   engine::GameObject* Shake = nullptr;
+  engine::GameObject* Hint = nullptr;
+  engine::GameObject* Symbols = nullptr;
   engine::Button* Music_btn = nullptr;
   engine::Button* Sound_btn = nullptr;
   engine::Button* Shake_btn = nullptr;
+  engine::Button* Hint_btn = nullptr;
+  engine::Button* Symbols_btn = nullptr;
 
   void Start() override;
 
   void SetMusicSwitch();
   void SetSoundSwitch();
   void SetShakeSwitch();
+  void SetHintSwitch();
+  void SetSymbolsSwitch();
 
  private:
   // Binds one switch and shows its state.

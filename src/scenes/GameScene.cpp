@@ -12,7 +12,9 @@
 #include "skins/BallTemplate.h"
 #include "board/CreateCube.h"
 #include "board/EffectPool.h"
+#include "board/ColourSymbols.h"
 #include "board/GameControl.h"
+#include "board/HintView.h"
 #include "flow/LevelTargetManager.h"
 #include "flow/NovicePanel.h"
 #include "platform/Camera.h"
@@ -442,7 +444,11 @@ void BuildGameScene() {
   cfg->BlackBG = wt.blackBG;
 
   GameObject::Create("EffectPool")->AddComponent<EffectPool>();
-  GameObject::Create("GameControl")->AddComponent<GameControl>();
+  GameObject* control = GameObject::Create("GameControl");
+  control->AddComponent<GameControl>();
+  // The player's aids watch the controller from its own object.
+  control->AddComponent<HintView>();
+  control->AddComponent<ColourSymbols>();
 
   // Registry and referee must already be awake when this wakes (the batch wakes objects in
   // creation order).

@@ -37,13 +37,15 @@ GameObject* BuildSettingPanel(GameObject* ui) {
   GameObject* p = MakeBackdrop(ui, "Setting_Panel");
   // Hidden before its component is added: it wakes when first shown, with its fields set.
   p->SetActive(false);
-  GameObject* card = MakeCard(p, "Panel", {0, 40}, {920, 1140});
+  GameObject* card = MakeCard(p, "Panel", {0, 40}, {920, 1310});
   MakeInk(card, "Title", {0.5f, 1}, {0, -110}, {820, 120}, "Settings", 90);
   GameObject* music = SwitchRow(card, "Music", "Sprites/UI/music", "Music", -270);
   GameObject* sound = SwitchRow(card, "Sound", "Sprites/UI/sound", "Sound", -440);
   GameObject* shake = SwitchRow(card, "Shake", "Sprites/UI/vibrate", "Vibration", -610);
+  GameObject* hint = SwitchRow(card, "Hint", "Sprites/UI/hint", "Hints", -780);
+  GameObject* symbols = SwitchRow(card, "Symbols", "Sprites/UI/symbols", "Colourblind", -950);
 
-  GameObject* lang = MakeRect(card, "Language", {0.5f, 1}, {0, -800}, {800, 150});
+  GameObject* lang = MakeRect(card, "Language", {0.5f, 1}, {0, -1140}, {800, 150});
   AddImage(lang, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
   Text* caption = MakeInk(lang, "Caption", {0, 0.5f}, {200, 0}, {330, 100}, "Language", 54, {1, 1, 1, 1});
   caption->alignment = TextAlign::MiddleLeft;
@@ -61,6 +63,8 @@ GameObject* BuildSettingPanel(GameObject* ui) {
   panel->Music = music;
   panel->Sound = sound;
   panel->Shake = shake;
+  panel->Hint = hint;
+  panel->Symbols = symbols;
   return p;
 }
 

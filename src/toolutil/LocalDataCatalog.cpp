@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/TextNumbers.h"
+#include "toolutil/AssistSettings.h"
 #include "toolutil/LocalData.h"
 #include "toolutil/LocalDataModel.h"
 #include "toolutil/MusicUtil.h"
@@ -54,6 +55,8 @@ std::vector<PersistedKey> MakeCatalogue() {
       Text("HeartCountDownStamp", Shape::UnixSeconds),
       Count("AmendInitLanguageType"),
       Text(MusicUtil::MusicKey, Shape::Json),
+      Flag(assist::HintKey),
+      Flag(assist::SymbolsKey),
       // 1 owned, 2 selected.
       {"P1_Skin", true, Kind::Int, 1, 2},
       {"P2_Skin", true, Kind::Int, 1, 2},

@@ -20,6 +20,7 @@ import balls  # noqa: E402
 import board  # noqa: E402
 import guides  # noqa: E402
 import skins  # noqa: E402
+import symbols  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -53,6 +54,7 @@ GROUPS = [
                             'Background/main': guides.background('main')}),
     ('Guide', guides.all_guides),
     ('Skins', skin_sprites),
+    ('Symbol', symbols.all_symbols),
 ]
 
 

@@ -26,6 +26,7 @@
 #include "platform/services/ServicesConfig.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/Scenes.h"
+#include "toolutil/AssistSettings.h"
 #include "toolutil/LanguageManager.h"
 #include "toolutil/LocalDataCatalog.h"
 
@@ -95,6 +96,8 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       o.dumpState = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--colour-blind") {
+      o.colourBlind = true;
     } else if (a == "--frames") {
       if (!(v = need(i, "--frames"))) return std::nullopt;
       auto n = engine::ParseWhole(v);
@@ -195,7 +198,7 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       error =
           "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--now SECONDS] "
           "[--data-dir DIR] [--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
-          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC]";
+          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC] [--colour-blind]";
       return std::nullopt;
     } else {
       error = "unknown option " + ShownText(a) + " (try --help)";
@@ -251,6 +254,7 @@ bool Boot(const AppOptions& o) {
     }
   }
   if (!o.country.empty()) engine::Locale::SetCountry(o.country);
+  assist::SetSymbolsForRun(o.colourBlind);
   if (!o.lang.empty()) LanguageManager::Instance()->SetLanguageForRun(*LanguageTypes::FromName(o.lang));
   // Scripts that move the clock can read where it stands.
   engine::Inspect::SetSection("clock", [] {

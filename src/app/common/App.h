@@ -30,6 +30,7 @@ struct AppOptions {
   int events = -1;                  // --events [N]: print the last N logged events and exit
   std::string country;             // --country: two letters in place of the system's country
   std::optional<int64_t> now;      // --now: UTC seconds since 1970 at start
+  bool colourBlind = false;        // --colour-blind: the colour symbols for this run, not stored
 };
 
 // The smallest --dt: at 1 ms a script's longest wait (an hour) is 3.6 million frames.
