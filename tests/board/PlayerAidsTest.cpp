@@ -11,7 +11,7 @@
 #include "board/HintView.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Renderer.h"
-#include "skins/BallTemplate.h"
+#include "skins/SkinCatalogue.h"
 #include "skins/SkinSwitch.h"
 #include "toolutil/AssistSettings.h"
 
@@ -200,28 +200,21 @@ TEST_F(PlayerAidsTest, SymbolsForOneRunAreNotStoredAndFollowTheBallsThroughAClea
   ExpectSymbols(Board(), true);
 }
 
-// The symbols are the board's, drawn over whatever picture a skin's balls have.
+// The symbols are the board's, drawn over whatever picture a skin's balls have: every skin of
+// the shop, each on its own game scene.
 TEST_F(PlayerAidsTest, SymbolsOverTheBallsOfEverySkin) {
-  for (const char* folder : {"Sprites/Ball/", "Sprites/Ball/skin2/", "Sprites/Ball/skin3/"}) {
-    SCOPED_TRACE(folder);
-    {
-      std::ofstream out(dir_ / "TextAsset" / "level40.json");
-      out << WriteRoot(AllKindsLevel());
-    }
+  {
+    std::ofstream out(dir_ / "TextAsset" / "level40.json");
+    out << WriteRoot(AllKindsLevel());
+  }
+  for (const skins::SkinEntry& entry : skins::Catalogue()) {
+    SCOPED_TRACE(entry.name);
     engine::World::Get().Reset();
-    engine::Screen::SetSize(540, 960);
     GameObject* holder = GameObject::Create("SkinSwitch");
     GameObject::DontDestroyOnLoad(holder);
     auto* skin = holder->AddComponent<SkinSwitch>();
     SkinSwitch::instance = skin;
-    skin->LoadDefaultSkin();
-    const char* colours[4] = {"blue", "green", "red", "yellow"};
-    const char* names[4] = {"Blue", "Green", "Red", "Yellow"};
-    for (int i = 0; i < 4; ++i) {
-      GameObject::Destroy(skin->SelectSkins[size_t(i)]);
-      skin->SelectSkins[size_t(i)] =
-          skins::MakeBallTemplate(names[i], std::string(folder) + colours[i], holder);
-    }
+    ASSERT_TRUE(skin->SelectByName(entry.name));
     app::AppOptions o;
     o.headless = true;
     o.scene = 1;
@@ -231,9 +224,10 @@ TEST_F(PlayerAidsTest, SymbolsOverTheBallsOfEverySkin) {
     o.colourBlind = true;
     ASSERT_TRUE(app::Boot(o));
     ASSERT_TRUE(RunUntil([] { return GameControl::instance()->GameStart; }, 10.f));
-    const std::string picture =
-        At(0, 2)->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->sharedMaterial().texture.path;
-    EXPECT_EQ(picture, std::string(folder) + "red") << "the skin's own picture is kept";
+    auto picture = [](GameObject* ball) {
+      return ball->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->sharedMaterial().texture.path;
+    };
+    EXPECT_EQ(picture(At(0, 2)), picture(skin->SelectSkins[2])) << "the skin's own red ball is kept";
     ExpectSymbols(Board(), true);
   }
 }
