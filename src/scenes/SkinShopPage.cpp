@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "scenes/MainPages.h"
+#include "scenes/MainSceneParts.h"
 #include "scenes/UiBuild.h"
 #include "skins/SkinCatalogue.h"
 #include "skins/SkinManager.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr float kCardW = 320, kCardH = 450, kGap = 24;
 constexpr int kColumns = 3;
-const Color kInk{0.1f, 0.05f, 0.3f, 0.85f};
-
-Text* Outlined(Text* t, float width = 4) {
-  t->outline = true;
-  t->outlineColor = kInk;
-  t->outlineWidth = width;
-  return t;
-}
-
 // A coin and a number side by side inside `parent`, the number in a child named "Text".
 void CoinAndNumber(GameObject* parent, const std::string& number, float size) {
   AddImage(MakeRect(parent, "coin", {0.5f, 0.5f}, {-size * 0.95f, 0}, {size, size}), "Sprites/UI/coin", {1, 1, 1, 1}, false);
@@ -89,7 +81,7 @@ GameObject* BuildCard(GameObject* tabPage, const skins::SkinEntry& e, int index)
 }  // namespace
 
 void BuildSkinPage(GameObject* page) {
-  Outlined(AddText(MakeRect(page, "Title-Skins", {0.5f, 1}, {0, -120}, {900, 140}), "Skins", 80), 6);
+  Outlined(AddText(MakeRect(page, "Title-Skins", {0.5f, 1}, {0, -120}, {900, 140}), "Skins", 80))->outlineWidth = 6;
 
   GameObject* shop = MakeFill(page, "SkinShop");
   auto* view = shop->AddComponent<SkinView>();

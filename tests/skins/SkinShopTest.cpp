@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../flow/DataDirSceneTest.h"
 #include "app/common/App.h"
 #include "board/AssetConfig.h"
 #include "flow/CurrencyManager.h"
@@ -32,38 +33,15 @@ using Orvane::Analytics::CashOutCheck::EvenAnalyticBase;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
-class SkinShopTest : public ::testing::Test {
+class SkinShopTest : public datadirtest::DataDirSceneTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/orblink-skins-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
   void TearDown() override {
-    app::Shutdown();
-    engine::World::Get().Reset();
-    engine::Inspect::Clear();
-    engine::Inspect::ClearToasts();
+    DataDirSceneTest::TearDown();
     EvenAnalyticBase::ResetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
-
-  // Opens `scene` as a fresh start of the program on the test's data folder: nothing of the
-  // last run survives but what it stored.
   void Start(int scene, std::vector<std::pair<std::string, std::string>> prefs = {}) {
-    app::Shutdown();
-    engine::World::Get().Reset();
     EvenAnalyticBase::ResetAll();
-    engine::Screen::SetSize(1080, 1920);
-    app::AppOptions o;
-    o.headless = true;
-    o.scene = scene;
-    o.seed = 1;
-    o.dataDir = dir_;
-    o.prefs = std::move(prefs);
-    ASSERT_TRUE(app::Boot(o));
+    Launch(scene, std::move(prefs));
     Frames(2);
   }
   // The main scene, whose skin page holds the shop.
@@ -71,9 +49,6 @@ class SkinShopTest : public ::testing::Test {
     Start(0, std::move(prefs));
     shop_ = engine::GameObject::FindObjectOfType<SkinManager>();
     ASSERT_NE(shop_, nullptr);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app::StepFrame(kDt);
   }
   GameObject* Page(const std::string& skin) { return shop_->skinView->SkinPageDict.at(skin); }
   // Taps a card's button (or the card itself) on its tab, as a player would reach it.
@@ -105,7 +80,6 @@ class SkinShopTest : public ::testing::Test {
     return PlayerPrefs::HasKey(skin) ? std::to_string(PlayerPrefs::GetInt(skin)) : "-";
   }
 
-  std::string dir_;
   SkinManager* shop_ = nullptr;
 };
 
@@ -170,8 +144,7 @@ TEST_F(SkinShopTest, BuyingTakesThePriceAndSelectsOrChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    Wipe();
     OpenShop({{"MoneyCount", std::to_string(c.coins)}});
     Tap(c.skin, c.tapOn);
     EXPECT_DOUBLE_EQ(Coins(), c.left);
@@ -278,8 +251,7 @@ TEST_F(SkinShopTest, PlainBackgroundsGreyWhiteAndLightenTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    Wipe();
     OpenShop({{"MoneyCount", "800"}});
     Tap(c.skin, "buy");
     SkinSwitch* s = SkinSwitch::instance.get();

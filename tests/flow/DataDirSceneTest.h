@@ -1,0 +1,64 @@
+#pragma once
+// Runs the real program headless on a data folder of the test's own, so a test can restart the
+// game (a new World, the same saves) and see what survived.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/common/App.h"
+#include "platform/Input.h"
+#include "platform/Inspect.h"
+#include "platform/World.h"
+
+namespace datadirtest {
+
+constexpr float kDt = 1.f / 60.f;
+
+class DataDirSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orblink-saves-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    app::Shutdown();
+    engine::World::Get().Reset();
+    engine::Inspect::Clear();
+    engine::Inspect::ClearToasts();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // Starts the program on `scene` as a fresh launch: only what was stored carries over.
+  void Launch(int scene, std::vector<std::pair<std::string, std::string>> prefs = {}) {
+    app::Shutdown();
+    engine::World::Get().Reset();
+    engine::Inspect::ClearToasts();
+    engine::Screen::SetSize(1080, 1920);
+    app::AppOptions o;
+    o.headless = true;
+    o.scene = scene;
+    o.seed = 1;
+    o.dataDir = dir_;
+    o.prefs = std::move(prefs);
+    ASSERT_TRUE(app::Boot(o));
+  }
+  // Forgets every save (a new install), keeping the folder.
+  void Wipe() {
+    app::Shutdown();
+    engine::World::Get().Reset();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app::StepFrame(kDt);
+  }
+  void Run(float seconds) { Frames(int(seconds / kDt + 0.5f)); }
+
+  std::string dir_;
+};
+
+}  // namespace datadirtest
