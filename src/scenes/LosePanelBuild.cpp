@@ -34,8 +34,7 @@ GameObject* BuildLosePanel(GameObject* ui) {
   GameObject* offer = MakeCard(p, "continue", {0, 40}, {920, 1240});
   MakeInk(offer, "Title", {0.5f, 1}, {0, -120}, {820, 120}, "Out of moves", 90);
   MakeInk(offer, "Caption", {0.5f, 1}, {0, -230}, {820, 70}, "Targets", 48, {0.45f, 0.3f, 0.7f, 1});
-  GameObject* well = MakeRect(offer, "TargetWell", {0.5f, 1}, {0, -400}, {780, 250});
-  AddImage(well, "Sprites/UI/panel_dark", {1, 1, 1, 0.95f}, false);
+  GameObject* well = MakeRow(offer, "TargetWell", {0, -400}, {780, 250});
   GameObject* targets = MakeFill(well, "Targets");
   MakeInk(offer, "More", {0.5f, 0.5f}, {0, -50}, {820, 90}, "Get 3 more moves", 62);
   Button* coins = MakeKeyButton(offer, "ContinueCoins", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -210},

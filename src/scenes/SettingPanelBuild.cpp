@@ -13,9 +13,7 @@ namespace {
 // One switch row: icon, caption, and the switch ("Click_btn") showing "On" or "Off".
 GameObject* SwitchRow(GameObject* card, const std::string& name, const std::string& icon,
                       const std::string& caption, float y) {
-  GameObject* row = MakeRect(card, name, {0.5f, 1}, {0, y}, {800, 150});
-  AddImage(row, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
-  AddImage(MakeRect(row, "Icon", {0, 0.5f}, {85, 0}, {100, 100}), icon, {1, 1, 1, 1}, false);
+  GameObject* row = MakeRow(card, name, {0, y}, {800, 150}, icon);
   Text* t = MakeInk(row, "Caption", {0, 0.5f}, {330, 0}, {330, 100}, caption, 54, {1, 1, 1, 1});
   t->alignment = TextAlign::MiddleLeft;
   // "On" and "Off" stand beside the switch's button, which lies over them and takes the tap.

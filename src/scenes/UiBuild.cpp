@@ -40,6 +40,19 @@ Image* AddImage(GameObject* g, const std::string& spritePath, Color color, bool 
   return img;
 }
 
+GameObject* MakeRow(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
+                    const std::string& icon) {
+  GameObject* row = MakeRect(parent, name, {0.5f, 1}, pos, size);
+  // Untinted: a stretched slice drawn with an alpha of its own costs the software renderer
+  // about four times as much, which a panel's opening frame cannot afford.
+  AddImage(row, "Sprites/UI/panel_dark", {1, 1, 1, 1}, false);
+  if (!icon.empty()) {
+    float side = size.y * 2 / 3;
+    AddImage(MakeRect(row, "Icon", {0, 0.5f}, {35 + side / 2, 0}, {side, side}), icon, {1, 1, 1, 1}, false);
+  }
+  return row;
+}
+
 Text* AddText(GameObject* g, const std::string& text, float fontSize, Color color, TextAlign align) {
   auto* t = g->AddComponent<Text>();
   t->text = text;

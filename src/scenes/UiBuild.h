@@ -30,6 +30,10 @@ engine::Text* AddText(GameObject* g, const std::string& text, float fontSize,
 // A child text that fills its parent (the usual "Text" child of buttons and labels).
 engine::Text* MakeLabel(GameObject* parent, const std::string& text, float fontSize,
                         const std::string& name = "Text", engine::Color color = {1, 1, 1, 1});
+// A dark strip across a panel, anchored at the panel's top: one row of a list (an icon at its
+// left when `icon` is given, as the child "Icon") or a well that holds other widgets.
+GameObject* MakeRow(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
+                    const std::string& icon = "");
 // An image with a Button and a "Text" child.
 engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite,
                            Vector2 anchor, Vector2 pos, Vector2 size, const std::string& label = "",

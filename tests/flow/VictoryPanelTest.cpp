@@ -71,7 +71,7 @@ TEST_F(VictoryPanelTest, CountUpTakesOneSecondWhateverTheStarsThenHalfASecond) {
 }
 
 TEST_F(VictoryPanelTest, DoublingAddsTheLevelsStarsOnceMoreThenLeaves) {
-  VictoryPanel* p = WinLevel(4, 5, {{"StarCount", "20"}});
+  VictoryPanel* p = WinLevel(4, 5, {{"StarCount", "20"}, {"HeartCount", "2"}});
   EXPECT_EQ(Pref("StarCount"), 25);
   Run(2.f);
   engine::services::NextOutcome::SetRewarded("skip");
@@ -97,13 +97,14 @@ TEST_F(VictoryPanelTest, DoublingAddsTheLevelsStarsOnceMoreThenLeaves) {
   EXPECT_EQ(scene, 1) << "the display reaches the stored total before the main scene loads";
   EXPECT_EQ(engine::World::Get().activeScene(), 0);
   EXPECT_EQ(Pref("StarCount"), 30);
+  EXPECT_EQ(Pref("HeartCount"), 2) << "the way home after doubling costs no heart";
   const auto ads = AdRequests();
   EXPECT_EQ(Count(ads, "rewarded GameScenes/DoubleStar"), 2);
 }
 
 TEST_F(VictoryPanelTest, NextPlaysTheStoredLevelAndExitGoesHome) {
   assets_.WriteLevel(8, LevelJson({"rrrb", "gbyg", "bygy"}, 9, {{"e_red", 3}}));
-  WinLevel(7, 2);
+  WinLevel(7, 2, {{"HeartCount", "3"}});
   EXPECT_EQ(Pref("Level"), 8);
   // The bomb's introduction already seen: level 8 starts at once.
   engine::PlayerPrefs::SetInt("bombLevel", 1);
@@ -114,13 +115,15 @@ TEST_F(VictoryPanelTest, NextPlaysTheStoredLevelAndExitGoesHome) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(nlohmann::json::parse(engine::Inspect::stateJson()())["levelFile"], 8);
   EXPECT_FALSE(Ref()->IsWinGame);
+  EXPECT_EQ(Pref("HeartCount"), 3) << "going on after a win costs no heart";
 
-  WinLevel(8, 2, {{"bombLevel", "1"}});
+  WinLevel(8, 2, {{"bombLevel", "1"}, {"HeartCount", "3"}});
   Run(3.5f);
   Tap("GameUI/VictoryPanel/Bottom/Exit");
   Frames(2);
   EXPECT_EQ(engine::World::Get().activeScene(), 0);
   EXPECT_EQ(Pref("Level"), 9);
+  EXPECT_EQ(Pref("HeartCount"), 3) << "nor does leaving after a win";
 }
 
 TEST_F(VictoryPanelTest, MultiplesOfThreeAskForARatingOthersForAnInterstitial) {
