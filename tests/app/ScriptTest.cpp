@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "app/common/App.h"
 #include "app/common/Script.h"
@@ -300,4 +303,67 @@ TEST(AppArgsTest, FlagsParseAndBadOnesAreRefused) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("S"), "hello");
   EXPECT_NE(app::ApplyPref("Level", "abc"), "");
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 12) << "a refused value stores nothing";
+}
+
+// The whole loop as a new player meets it, on a store in a folder of its own: home opens with
+// five full hearts on level 1, the level is won by a drag, home shows the map moved on, and
+// a restart of the program finds it there still.
+TEST_F(ScriptTest, FreshInstallPlaysAWinAndTheMapAdvancesAcrossARestart) {
+  gamescenetest::TempAssets assets;
+  assets.WriteLevel(1, gamescenetest::LevelJson({"rrr", "gbg"}, 5, {{"e_red", 3}}));
+  char dir[] = "/tmp/orblink-loop-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  auto boot = [&] {
+    engine::World::Get().Reset();
+    engine::Screen::SetSize(1080, 1920);
+    app::AppOptions o;
+    o.headless = true;
+    o.scene = 0;
+    o.seed = 3;
+    o.assets = assets.dir();
+    o.dataDir = dir;
+    ASSERT_TRUE(app::Boot(o));
+    for (int i = 0; i < 10; ++i) app::StepFrame(1 / 60.f);
+  };
+  auto row = [](const json& j, int level) {
+    for (const json& r : j["map"]["rows"])
+      if (r["level"] == level) return r;
+    return json();
+  };
+  boot();
+  json j = RunAndDump("");
+  EXPECT_EQ(j["scene"], 0);
+  EXPECT_EQ(j["hearts"], (json{{"count", 5}, {"text", "Full"}}));
+  EXPECT_EQ(j["map"]["level"], 1);
+  EXPECT_EQ(row(j, 1)["state"], "passing");
+  EXPECT_EQ(row(j, 2)["state"], "nopass");
+
+  j = RunAndDump("tap MainUI/MS_BtnMgr/Start\nwait 1\ntap GameUI/NovicePanel/Panel/Close\nsettle\n"
+                 "drag 0,1 1,1 2,1\nsettle\nwait 3");
+  ASSERT_EQ(j["panels"]["VictoryPanel"], true) << j.dump();
+  std::string home;
+  for (const std::string& path : j["buttons"])
+    if (path.rfind("GameUI/VictoryPanel/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Exit") home = path;
+  ASSERT_FALSE(home.empty()) << j["buttons"].dump();
+  j = RunAndDump("tap " + home + "\nwait 0.2");
+  EXPECT_EQ(j["scene"], 0);
+  EXPECT_EQ(j["map"]["level"], 2);
+  EXPECT_EQ(row(j, 2)["state"], "nopass") << "the path to level 2 is still being drawn";
+  j = RunAndDump("wait 2");
+  EXPECT_EQ(row(j, 1)["state"], "pass");
+  EXPECT_EQ(row(j, 1)["path"], 1.0);
+  EXPECT_EQ(row(j, 2)["state"], "passing");
+  EXPECT_EQ(j["hearts"]["count"], 5) << "a won level costs no heart";
+
+  app::Shutdown();
+  boot();
+  j = RunAndDump("wait 2");
+  EXPECT_EQ(j["prefs"]["Level"], 2);
+  EXPECT_EQ(j["map"]["level"], 2);
+  EXPECT_EQ(row(j, 1)["state"], "pass");
+  EXPECT_EQ(row(j, 2)["state"], "passing");
+  app::Shutdown();
+  engine::World::Get().Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
