@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Input.h"
+#include "platform/ScriptCommands.h"
 #include "platform/services/AdPresenter.h"
 #include "platform/services/BillingKit.h"
 #include "platform/services/EventLog.h"
@@ -15,6 +16,10 @@
 #include "platform/services/LocalNativePlugin.h"
 #include "scenes/UiBuild.h"
 #include "services/BannerView.h"
+#include "services/BillingManager.h"
+#include "services/ServicesUi.h"
+#include "services/CAdOrvane.h"
+#include "services/TestAdView.h"
 #include "services/OrvaneSDK.h"
 #include "services/ServicesDump.h"
 
@@ -210,16 +215,53 @@ void BuildStoreAndOverlay(GameObject* canvas) {
   engine::services::SetStorePresenter(store);
 
   auto* overlay = canvas->AddComponent<DeveloperOverlay>();
-  GameObject* panel = MakeRect(canvas, "DeveloperOverlay", {0, 1}, {470, -560}, {900, 1080});
+  GameObject* panel = MakeRect(canvas, "DeveloperOverlay", {0, 1}, {470, -720}, {900, 1400});
   AddImage(panel, "", {0, 0, 0, 0.78f}, false);
-  overlay->text = AddText(MakeFill(panel, "Text", 24), "", 30, {0.7f, 1, 0.7f, 1}, TextAlign::UpperLeft);
+  // Beneath the test ads and the store dialog, which its buttons open.
+  panel->transform().SetAsFirstSibling();
+  overlay->text = AddText(MakeRect(panel, "Text", {0.5f, 1}, {0, -485}, {852, 922}), "", 30, {0.7f, 1, 0.7f, 1},
+                          TextAlign::UpperLeft);
   overlay->panel = panel;
-  // The ad test controls, so a developer can see each ad and its answer on demand.
+  // The ad test controls, so a developer can see each ad and its answer on demand: the facade's
+  // providers on the first row, the test provider on the second.
   auto* demo = panel->AddComponent<Demo>();
-  MakeButton(panel, "TestRewarded", "Sprites/UI/button_blue", {0.25f, 0}, {0, 90}, {400, 120}, "Rewarded", 44)
+  demo->_text = AddText(MakeRect(panel, "DemoScore", {1, 1}, {-130, -45}, {240, 60}), "", 34, {1, 0.9f, 0.4f, 1});
+  MakeButton(panel, "TestRewarded", "Sprites/UI/button_blue", {0.25f, 0}, {0, 370}, {400, 120}, "Rewarded", 44)
       ->onClick.AddListener([demo] { demo->ShowRewardAd(); });
-  MakeButton(panel, "TestInterstitial", "Sprites/UI/button_blue", {0.75f, 0}, {0, 90}, {400, 120}, "Interstitial", 44)
+  MakeButton(panel, "TestInterstitial", "Sprites/UI/button_blue", {0.75f, 0}, {0, 370}, {400, 120}, "Interstitial", 44)
       ->onClick.AddListener([demo] { demo->ShowAdAnyway(); });
+  auto* testDemo = panel->AddComponent<Demo>();
+  // Made on first use: a provider stores the time of the last ad when it is created, which
+  // would pace the real interstitials.
+  auto useTestProvider = [testDemo] {
+    static std::unique_ptr<Orvane::Ad::CAdOrvane> testProvider;
+    if (!testProvider) testProvider = std::make_unique<Orvane::Ad::CAdOrvane>();
+    testDemo->provider = testProvider.get();
+    return testDemo;
+  };
+  MakeButton(panel, "TestProviderRewarded", "Sprites/UI/button_green", {0.25f, 0}, {0, 230}, {400, 120},
+             "Test ad: rewarded", 40)
+      ->onClick.AddListener([useTestProvider] { useTestProvider()->ShowRewardAd(); });
+  MakeButton(panel, "TestProviderInterstitial", "Sprites/UI/button_green", {0.75f, 0}, {0, 230}, {400, 120},
+             "Test ad: interstitial", 40)
+      ->onClick.AddListener([useTestProvider] { useTestProvider()->ShowAdAnyway(); });
+  MakeButton(panel, "TestToast", "Sprites/UI/button_blue", {0.17f, 0}, {0, 90}, {270, 120}, "Toast", 40)
+      ->onClick.AddListener([demo] { demo->OpenTipsView("Score"); });
+  MakeButton(panel, "TestSound", "Sprites/UI/button_blue", {0.5f, 0}, {0, 90}, {270, 120}, "Sound", 40)
+      ->onClick.AddListener([demo] { demo->PlayMusic(); });
+  // A purchase of the catalogue's first product through the test store (nothing is charged):
+  // the confirm dialog and the grant, on demand.
+  MakeButton(panel, "TestPurchase", "Sprites/UI/button_blue", {0.83f, 0}, {0, 90}, {270, 120}, "Purchase", 40)
+      ->onClick.AddListener([] {
+        Orvane::BillingManager* store = Orvane::BillingManager::Instance();
+        if (!store->isInit() || store->_IBList.empty()) {
+          Orvane::ServicesUi::Toast("The test store is not ready");
+          return;
+        }
+        store->BuyProduct(store->_IBList.front().Id, [](bool ok) {
+          Orvane::ServicesUi::Toast(ok ? "Test purchase done" : "Test purchase not made");
+        });
+      });
   panel->SetActive(false);
 }
 
@@ -229,7 +271,7 @@ void BuildTestAdScreen() {
   auto* screen = canvas->AddComponent<TestAdScreen>();
 
   GameObject* ad = MakeFill(canvas, "TestAd");
-  AddImage(ad, "", {0.05f, 0.06f, 0.12f, 0.97f});
+  AddImage(ad, "", {0.05f, 0.06f, 0.12f, 1});
   screen->ad = ad;
   screen->title = AddText(MakeRect(ad, "Title", {0.5f, 0.78f}, {0, 0}, {1000, 140}), "Test Ad", 76);
   screen->detail = AddText(MakeRect(ad, "Detail", {0.5f, 0.66f}, {0, 0}, {1000, 160}), "", 44, {0.8f, 0.85f, 1, 1});
@@ -244,6 +286,23 @@ void BuildTestAdScreen() {
   screen->bannerText = AddText(MakeFill(banner, "Text"), "Test banner", 42, {0.2f, 0.2f, 0.25f, 1});
   banner->SetActive(false);
 
+
+  // The test provider's ad: the tester answers it with its buttons.
+  auto* view = canvas->AddComponent<Orvane::Util::TestAdView>();
+  GameObject* bg = MakeFill(canvas, "TestAdView");
+  AddImage(bg, "", {0.1f, 0.05f, 0.15f, 1});
+  AddText(MakeRect(bg, "Title", {0.5f, 0.72f}, {0, 0}, {1000, 220}), "Test Ad \xC2\xB7 Test provider\nAnswer it below", 64);
+  view->bg = bg;
+  Button* success = MakeButton(bg, "RewardSuccess", "Sprites/UI/button_green", {0.5f, 0.48f}, {0, 0}, {640, 150}, "Reward", 54);
+  Button* fail = MakeButton(bg, "RewardFail", "Sprites/UI/button_red", {0.5f, 0.38f}, {0, 0}, {640, 150}, "No reward", 54);
+  Button* interClose = MakeButton(bg, "InterClose", "Sprites/UI/button_blue", {0.5f, 0.43f}, {0, 0}, {640, 150}, "Close", 54);
+  success->onClick.AddListener([view] { view->RewardAdSuccess(); });
+  fail->onClick.AddListener([view] { view->RewardAdFail(); });
+  interClose->onClick.AddListener([view] { view->InterClose(); });
+  view->rewardSuccess = success->gameObject();
+  view->rewardFail = fail->gameObject();
+  view->interClose = interClose->gameObject();
+  bg->SetActive(false);
 
   screen->Bind();
   engine::services::SetAdPresenter(screen);
@@ -260,6 +319,14 @@ void AddServiceObjects(bool banner) {
     installed = true;
     engine::services::LocalNativePlugin::InstallDefault();
     Orvane::ServicesDump::InstallSections();
+    // F12 for scripts and screenshots, which have no keyboard.
+    engine::ScriptCommands::Add("overlay", "overlay on|off", [](const engine::ScriptCall& c) -> std::string {
+      if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off")) return "overlay takes on or off";
+      GameObject* panel = screenObject ? screenObject->FindChild("DeveloperOverlay") : nullptr;
+      if (!panel) return "no developer overlay in this scene";
+      panel->SetActive(c.args[0] == "on");
+      return "";
+    });
   }
   if (!screenObject) {
     BuildTestAdScreen();

@@ -22,19 +22,27 @@ void Demo::AmendInitLanguageTool(const MessageEntity*) {
 
 void Demo::OpenTipsView(const std::string& name) { Orvane::ServicesUi::Toast(name); }
 
-void Demo::ShowRewardAd() {
+namespace {
+Orvane::Ad::CAdBase* Provider(Orvane::Ad::CAdBase* chosen) {
+  if (chosen) return chosen;
   auto& cad = Orvane::Ad::CAd::instance();
-  if (!cad.isOK) return;
-  cad.ad->ShowRewardAd(
+  return cad.isOK ? cad.ad.get() : nullptr;
+}
+}  // namespace
+
+void Demo::ShowRewardAd() {
+  Orvane::Ad::CAdBase* ad = Provider(provider);
+  if (!ad) return;
+  ad->ShowRewardAd(
       // The answers may come after this object is gone (a scene load): they need nothing of it.
       "Demo", "Buy", [] { Orvane::ServicesUi::Toast("看完广告回调"); }, [] { Orvane::ServicesUi::Toast("看完广告失败回调"); },
       [] { Orvane::ServicesUi::Toast("没有广告回调"); });
 }
 
 void Demo::ShowAdAnyway() {
-  auto& cad = Orvane::Ad::CAd::instance();
-  if (!cad.isOK) return;
-  cad.ad->ShowAdAnyway("", "", [] { Orvane::ServicesUi::Toast("插屏关闭回调"); });
+  Orvane::Ad::CAdBase* ad = Provider(provider);
+  if (!ad) return;
+  ad->ShowAdAnyway("", "", [] { Orvane::ServicesUi::Toast("插屏关闭回调"); });
 }
 
 void Demo::PlayMusic() { MusicUtil::Instance()->PlayEffectMusic(""); }
