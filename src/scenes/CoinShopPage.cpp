@@ -92,15 +92,15 @@ void BuildCard(GameObject* list, int index, const Orvane::CatalogueEntry& e) {
 }  // namespace
 
 void BuildShopPage(GameObject* page) {
-  Outlined(AddText(MakeRect(page, "Title-Coin shop", {0.5f, 1}, {0, -120}, {900, 140}), "Coin shop", 80))->outlineWidth = 6;
+  Outlined(AddText(MakeRect(page, "Title-Coin shop", {0.5f, 1}, {0, -75}, {900, 130}), "Coin shop", 80))->outlineWidth = 6;
 
   GameObject* shop = MakeFill(page, "ShopPanel");
   // The viewport under the title; its content is the list of cards.
   GameObject* mask = GameObject::Create("Mask", shop);
   auto* rt = mask->AddComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->sizeDelta = {-40, -230 - 190};
-  rt->anchoredPosition = {0, (190 - 230) / 2.f};
+  rt->sizeDelta = {-40, -150 - 190};
+  rt->anchoredPosition = {0, (190 - 150) / 2.f};
   AddImage(mask, "", {0, 0, 0, 0}, true);  // catches drags between the cards
   mask->AddComponent<Mask>();
   auto* scroll = mask->AddComponent<ScrollRect>();

@@ -81,13 +81,13 @@ GameObject* BuildCard(GameObject* tabPage, const skins::SkinEntry& e, int index)
 }  // namespace
 
 void BuildSkinPage(GameObject* page) {
-  Outlined(AddText(MakeRect(page, "Title-Skins", {0.5f, 1}, {0, -120}, {900, 140}), "Skins", 80))->outlineWidth = 6;
+  Outlined(AddText(MakeRect(page, "Title-Skins", {0.5f, 1}, {0, -75}, {900, 130}), "Skins", 80))->outlineWidth = 6;
 
   GameObject* shop = MakeFill(page, "SkinShop");
   auto* view = shop->AddComponent<SkinView>();
   view->BtnSprites = {Resources::LoadSprite("Sprites/UI/button_yellow"), Resources::LoadSprite("Sprites/UI/button_grey")};
 
-  GameObject* btns = MakeRect(shop, "Btns", {0.5f, 1}, {0, -285}, {960, 130});
+  GameObject* btns = MakeRect(shop, "Btns", {0.5f, 1}, {0, -215}, {960, 130});
   static const int kPrices[3] = {250, 500, 800};
   for (int t = 0; t < 3; ++t) {
     Button* tab = MakeButton(btns, "Tab" + std::to_string(t + 1), t == 0 ? "Sprites/UI/button_yellow" : "Sprites/UI/button_grey",
@@ -99,8 +99,8 @@ void BuildSkinPage(GameObject* page) {
   GameObject* all = GameObject::Create("AllPage", shop);
   auto* rt = all->AddComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->sizeDelta = {-20, -370};
-  rt->anchoredPosition = {0, -185};
+  rt->sizeDelta = {-20, -295};
+  rt->anchoredPosition = {0, -147.5f};
   AddImage(all, "", {0, 0, 0, 0}, true);  // catches drags between the cards
   all->AddComponent<Mask>();
   auto* scroll = all->AddComponent<ScrollRect>();
