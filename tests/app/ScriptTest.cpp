@@ -51,6 +51,13 @@ class ScriptTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << r.error;
     return dumped.empty() ? json() : json::parse(dumped.back());
   }
+  // The victory panel's way home among the dump's buttons, wherever its layout puts it.
+  static std::string VictoryExit(const json& j) {
+    for (const std::string& path : j["buttons"])
+      if (path.rfind("GameUI/VictoryPanel/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Exit")
+        return path;
+    return "";
+  }
   std::vector<std::string> dumped;
 };
 }  // namespace
@@ -223,9 +230,7 @@ TEST_F(ScriptTest, TapsFromTheMainSceneIntoALevelAndBack) {
   EXPECT_EQ(j["prefs"]["Level"], 2) << "a won level moves the stored level on";
 
   // The victory panel's way home, wherever its layout puts it.
-  std::string home;
-  for (const std::string& path : j["buttons"])
-    if (path.rfind("GameUI/VictoryPanel/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Exit") home = path;
+  std::string home = VictoryExit(j);
   ASSERT_FALSE(home.empty()) << j["buttons"].dump();
   j = RunAndDump("tap " + home + "\nwait 0.5");
   EXPECT_EQ(j["scene"], 0);
@@ -341,9 +346,7 @@ TEST_F(ScriptTest, FreshInstallPlaysAWinAndTheMapAdvancesAcrossARestart) {
   j = RunAndDump("tap MainUI/MS_BtnMgr/Start\nwait 1\ntap GameUI/NovicePanel/Panel/Close\nsettle\n"
                  "drag 0,1 1,1 2,1\nsettle\nwait 3");
   ASSERT_EQ(j["panels"]["VictoryPanel"], true) << j.dump();
-  std::string home;
-  for (const std::string& path : j["buttons"])
-    if (path.rfind("GameUI/VictoryPanel/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Exit") home = path;
+  std::string home = VictoryExit(j);
   ASSERT_FALSE(home.empty()) << j["buttons"].dump();
   j = RunAndDump("tap " + home + "\nwait 0.2");
   EXPECT_EQ(j["scene"], 0);
