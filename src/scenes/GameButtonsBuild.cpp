@@ -1,5 +1,7 @@
 #include "scenes/GameButtonsBuild.h"
 
+#include <cassert>
+
 #include "flow/ButtonManager.h"
 #include "flow/MoneyDisplay.h"
 #include "flow/PausePanel.h"
@@ -13,7 +15,7 @@ using namespace engine;
 namespace {
 
 void BuildMoneyLine(GameObject* ui) {
-  GameObject* line = MakeRect(ui, "Money", {0, 1}, {262, -75}, {220, 86});
+  GameObject* line = MakeRect(ui, "Money", {0, 1}, {280, -75}, {220, 86});
   AddImage(line, "Sprites/UI/panel_dark", {1, 1, 1, 0.92f}, false)->SetSliced(72, 0.6f);
   AddImage(MakeRect(line, "icon", {0, 0.5f}, {26, 0}, {86, 86}), "Sprites/UI/coin", {1, 1, 1, 1}, false);
   Text* text = AddText(MakeRect(line, "MoneyText", {0.5f, 0.5f}, {28, 0}, {150, 80}), "0", 48);
@@ -45,18 +47,22 @@ GameObject* BuildPausePanel(GameObject* ui) {
 
 }  // namespace
 
-void BuildGameButtons(GameObject* ui) {
+GameButtons BuildGameButtons(GameObject* ui) {
   GameObject::Create("ButtonManager")->AddComponent<ButtonManager>();
   BuildMoneyLine(ui);
-  Button* pause = MakeIconButton(ui, "Pause", "Sprites/UI/pause", kBlueButton, {0, 1}, {90, -75}, 110);
-  Button* settings = MakeIconButton(ui, "Settings", "Sprites/UI/settings", kBlueButton, {1, 1}, {-90, -75}, 110);
-  GameObject* pausePanel = BuildPausePanel(ui);
-  GameObject* settingPanel = BuildSettingPanel(ui);
-  Ref<GameObject> pp = pausePanel, sp = settingPanel;
-  pause->onClick.AddListener([pp] {
+  GameButtons b;
+  b.pause = MakeIconButton(ui, "Pause", "Sprites/UI/pause", kBlueButton, {0, 1}, {90, -75}, 110);
+  b.settings = MakeIconButton(ui, "Settings", "Sprites/UI/settings", kBlueButton, {1, 1}, {-90, -75}, 110);
+  return b;
+}
+
+void BuildGamePopups(GameObject* ui, const GameButtons& buttons) {
+  assert(buttons.pause && buttons.settings);
+  Ref<GameObject> pp = BuildPausePanel(ui), sp = BuildSettingPanel(ui);
+  buttons.pause->onClick.AddListener([pp] {
     if (GameObject* g = pp.get()) g->SetActive(true);
   });
-  settings->onClick.AddListener([sp] {
+  buttons.settings->onClick.AddListener([sp] {
     if (GameObject* g = sp.get()) g->SetActive(true);
   });
 }

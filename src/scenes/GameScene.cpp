@@ -405,12 +405,15 @@ void BuildGameScene() {
   AddImage(starTemplate, "Sprites/UI/star", {1, 1, 1, 1}, false);
   Hidden(starTemplate);
 
-  BuildGameButtons(ui);
+  // Drawn in this order: the booster bar (with its tips, shop and introduction) over the
+  // scene's buttons, the pop-ups over the bar, so each dims and blocks what lies under it.
+  GameButtons buttons = BuildGameButtons(ui);
+  BuildProps(ui);
+  BuildGamePopups(ui, buttons);
   BuildVictoryPanel(ui);
   BuildLosePanel(ui);
   GameObject* novicePanel = nullptr;
   MakeTutorialPanel(ui, novicePanel);
-  BuildProps(ui);
 
   auto* ltm = ui->AddComponent<LevelTargetManager>();
   ltm->Tips = tips;

@@ -31,12 +31,14 @@ GameObject* BuildLosePanel(GameObject* ui) {
   auto* panel = p->AddComponent<LosePanel>();
 
   // ---- the offer ----
-  GameObject* offer = MakeCard(p, "continue", {0, 40}, {920, 1240});
+  GameObject* offer = MakeCard(p, "continue", {0, 40}, {920, 1140});
   MakeInk(offer, "Title", {0.5f, 1}, {0, -120}, {820, 120}, "Out of moves", 90);
   MakeInk(offer, "Caption", {0.5f, 1}, {0, -230}, {820, 70}, "Targets", 48, {0.45f, 0.3f, 0.7f, 1});
   GameObject* well = MakeRow(offer, "TargetWell", {0, -400}, {780, 250});
-  GameObject* targets = MakeFill(well, "Targets");
-  MakeInk(offer, "More", {0.5f, 0.5f}, {0, -50}, {820, 90}, "Get 3 more moves", 62);
+  // The target line's own box, as it stands in the top bar, so the copy lays out alike; raised
+  // a little so the counts under the tiles stay inside the well.
+  GameObject* targets = MakeRect(well, "Targets", {0.5f, 0.5f}, {0, 22}, {600, 250});
+  MakeInk(offer, "More", {0.5f, 0.5f}, {0, -60}, {820, 90}, "Get 3 more moves", 62);
   Button* coins = MakeKeyButton(offer, "ContinueCoins", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -210},
                                 {640, 190}, "Continue", 62);
   PriceTag(coins, LosePanel::kContinuePrice);
@@ -47,8 +49,8 @@ GameObject* BuildLosePanel(GameObject* ui) {
   // ---- the final page ----
   GameObject* lose = MakeCard(p, "lose", {0, 40}, {920, 980});
   MakeInk(lose, "Title", {0.5f, 1}, {0, -120}, {820, 120}, "Level failed", 90);
-  AddImage(MakeRect(lose, "Heart", {0.5f, 0.5f}, {0, 140}, {220, 220}), "Sprites/UI/heart", {1, 1, 1, 1}, false);
-  MakeInk(lose, "Cost", {0.5f, 0.5f}, {0, -20}, {820, 80}, "You will lose a heart.", 52, {0.45f, 0.3f, 0.7f, 1});
+  AddImage(MakeRect(lose, "Heart", {0.5f, 0.5f}, {0, 180}, {200, 200}), "Sprites/UI/heart", {1, 1, 1, 1}, false);
+  MakeInk(lose, "Cost", {0.5f, 0.5f}, {0, 20}, {820, 80}, "You will lose a heart.", 52, {0.45f, 0.3f, 0.7f, 1});
   Button* retry = MakeKeyButton(lose, "Retry", "Sprites/UI/button_green", {0.5f, 0}, {0, 320}, {600, 180},
                                 "Retry", 70, "Sprites/UI/retry");
   Button* leave = MakeKeyButton(lose, "Exit", "Sprites/UI/button_blue", {0.5f, 0}, {0, 130}, {600, 160},

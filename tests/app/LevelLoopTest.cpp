@@ -189,3 +189,28 @@ TEST_F(LevelLoopTest, AdAndStoreLinesTakeTheirAnswersAndRefuseOthers) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.line << "\n" << r.out;
   }
 }
+
+// Each pop-up lies over what it dims: a tap on the booster bar or the scene's buttons under it
+// reaches the pop-up, not the button.
+TEST_F(LevelLoopTest, PopUpsCoverTheBoosterBarAndTheScenesButtons) {
+  assets_.WriteLevel(11, kOneChain);
+  assets_.WriteLevel(12, kTwoChains);
+  struct Case { int level; const char* open; const char* tap; const char* coveredBy; };
+  for (const Case& c : {Case{11, "drag 0,1 1,1 2,1\nsettle\nwait 3", "GameUI/PropsButton/Props/Single/SingleDestory_btn",
+                             "GameUI/VictoryPanel"},
+                        Case{12, "drag 0,1 1,1 2,1\nsettle\nwait 2", "GameUI/PropsButton/Props/Bomb/AroundDestory_btn",
+                             "GameUI/LossPanel"},
+                        Case{11, "tap GameUI/Pause\nwait 1", "GameUI/PropsButton/Props/Single/SingleDestory_btn",
+                             "GameUI/PausePanel"},
+                        Case{11, "tap GameUI/Settings\nwait 1", "GameUI/PropsButton/Props/Single/SingleDestory_btn",
+                             "GameUI/Setting_Panel"},
+                        Case{12, "tap GameUI/PropsButton/Props/Bomb/AroundDestory_btn\nwait 1", "GameUI/Pause",
+                             "GameUI/PropsButton/Shop"}}) {
+    SCOPED_TRACE(c.open);
+    const std::string script = Script("cover.txt", std::string("settle\n") + c.open + "\ntap " + c.tap + "\n");
+    gameprocess::Result r = RunGame("--headless --seed 3 --scene 1 --pref Level=" + std::to_string(c.level) +
+                                    " --pref AroundKey=0 --assets " + assets_.dir() + " --script " + script);
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_NE(r.out.find(std::string("it is covered by \"") + c.coveredBy), std::string::npos) << r.out;
+  }
+}
