@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Renderer.h"
+#include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -111,6 +115,33 @@ TEST_F(SkinShopTest, PricesAndAssetSetsFollowTheTabs) {
   // A name from outside the tabs takes the first price.
   EXPECT_EQ(SkinManager::GetSubMoney("P9_Skin1"), 250);
   EXPECT_EQ(SkinManager::GetSubMoney("Skin"), 250);
+}
+
+// Every skin of the catalogue is a whole look of its own: four balls and four icons that load,
+// a background, and no two skins alike (tab 1's first five share their balls and differ in
+// their background).
+TEST(SkinCatalogueTest, EverySkinHasACompleteLookOfItsOwn) {
+  std::set<std::string> looks, ballPictures;
+  for (const skins::SkinEntry& e : skins::Catalogue()) {
+    SCOPED_TRACE(e.name);
+    skins::SkinLook look = skins::LookOf(e.name);
+    ASSERT_EQ(look.balls.size(), 4u);
+    ASSERT_EQ(look.targets.size(), 4u);
+    ASSERT_EQ(look.ballColors.size(), 4u);
+    static const char* kOrder[4] = {"blue", "green", "red", "yellow"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NE(look.balls[size_t(i)].find(kOrder[i]), std::string::npos) << "models sort blue, green, red, yellow";
+      EXPECT_GT(engine::Resources::LoadSprite(look.balls[size_t(i)]).width, 0);
+      EXPECT_GT(engine::Resources::LoadSprite(look.targets[size_t(i)]).width, 0);
+    }
+    if (!look.bgImage.empty()) EXPECT_GT(engine::Resources::LoadSprite(look.bgImage).width, 0);
+    EXPECT_TRUE(looks.insert(skins::AssetFolderOf(e.name) + "|" + look.bgImage + "|" +
+                             std::to_string(look.bgColor.r) + std::to_string(look.bgColor.g)).second);
+    std::ifstream in(engine::Resources::FindFile(look.balls[0], {".png"}), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ballPictures.insert(bytes);
+  }
+  EXPECT_EQ(ballPictures.size(), 21u) << "one ball set per asset folder, each drawn differently";
 }
 
 TEST_F(SkinShopTest, AFreshInstallSelectsTheFirstSkinWithoutCountingAChange) {

@@ -354,7 +354,8 @@ def s_galaxy(c, cx, cy, r, p, colour):
     m = Circle(cx, cy, r).mask(c)
     ang = np.arctan2(y, x)
     swirl = smoothstep(0.3, 1.0, np.sin(ang * 2 - rho * 6)) * smoothstep(1.0, 0.2, rho)
-    col = mix3(dark * 0.5, base, swirl * 0.9)
+    # the arms carry most of the ball so the colour still reads at board size
+    col = mix3(mix3(dark, base, 0.3), base, np.clip(swirl * 0.85 + 0.1, 0, 1))
     col = mix3(col, light, smoothstep(0.25, 0.0, rho) * 0.7)
     c.paint(m, col)
     rng = random.Random(FOUR.index(colour) + 31)
