@@ -3,10 +3,13 @@
 #include "flow/MS_BtnMgr.h"
 #include "flow/MS_Manager.h"
 #include "platform/GameObject.h"
+#include "platform/Inspect.h"
 #include "platform/Time.h"
 #include "services/CAd.h"
 #include "toolutil/MusicUtil.h"
 #include "toolutil/TipsView.h"
+
+ORBLINK_INSPECT_PANEL(HeartShop);
 
 void HeartShop::Start() {
   engine::Ref<HeartShop> self(this);

@@ -157,6 +157,7 @@ TEST_F(HomeTest, StartButtonOpensTheShopWithNoHeartsElseTheGame) {
   MS_BtnMgr::instance()->StartBtn->onClick.Invoke();
   Step(2);
   EXPECT_TRUE(Named("HeartShop")->activeSelf());
+  EXPECT_TRUE(engine::Inspect::Panels()["HeartShop"]);
   EXPECT_NE(Named("MS_BtnMgr"), nullptr);  // still home
 
   Boot({{"Level", "1"}});
