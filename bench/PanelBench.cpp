@@ -72,9 +72,10 @@ double Frame(engine::SdlVideo& video, engine::DrawList& list) {
   return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
-// opening = true: each timed frame is the one in which the panel is shown (its opening steps,
-// the ad request, the first slide step); false: a frame with the panel up and its show over.
-void PanelFrame(benchmark::State& state, int reds, const char* name, bool opening, int losePage = -1) {
+// shownFrames = 0: each timed frame is one with the panel up and its show over; otherwise each
+// iteration shows the panel again and times that many frames from the one it opens in (its
+// opening steps, the ad request, the first slide step, then the show).
+void PanelFrames(benchmark::State& state, int reds, const char* name, int shownFrames, int losePage = -1) {
   BenchAssets assets(kLevel, PanelLevel(reds));
   engine::SdlVideo video;
   engine::VideoOptions vo;
@@ -94,7 +95,7 @@ void PanelFrame(benchmark::State& state, int reds, const char* name, bool openin
   for (int i = 0; i < 300; ++i) Frame(video, list);  // the show over, caches warm
   std::vector<double> frames;
   for (auto _ : state) {
-    if (opening) {
+    if (shownFrames > 0) {
       state.PauseTiming();
       panel->SetActive(false);
       Frame(video, list);
@@ -103,7 +104,7 @@ void PanelFrame(benchmark::State& state, int reds, const char* name, bool openin
       state.ResumeTiming();
       panel->SetActive(true);
     }
-    frames.push_back(Frame(video, list));
+    for (int i = 0; i < std::max(shownFrames, 1); ++i) frames.push_back(Frame(video, list));
   }
   std::sort(frames.begin(), frames.end());
   state.counters["median_us"] = frames[frames.size() / 2];
@@ -111,16 +112,19 @@ void PanelFrame(benchmark::State& state, int reds, const char* name, bool openin
   state.counters["max_us"] = frames.back();
 }
 
-void BM_VictoryPanelOpenFrame(benchmark::State& s) { PanelFrame(s, 3, "VictoryPanel", true); }
-void BM_VictoryPanelShownFrame(benchmark::State& s) { PanelFrame(s, 3, "VictoryPanel", false); }
-void BM_LosePanelOfferOpenFrame(benchmark::State& s) { PanelFrame(s, 6, "LossPanel", true, 0); }
-void BM_LosePanelFinalOpenFrame(benchmark::State& s) { PanelFrame(s, 6, "LossPanel", true, 1); }
-void BM_LosePanelShownFrame(benchmark::State& s) { PanelFrame(s, 6, "LossPanel", false); }
+void BM_VictoryPanelOpenFrame(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 1); }
+void BM_VictoryPanelShownFrame(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 0); }
+// The halves slide in for 0.8 s and the stars count up: 2 s of frames, each redrawing what moved.
+void BM_VictoryPanelShowFrames(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 120); }
+void BM_LosePanelOfferOpenFrame(benchmark::State& s) { PanelFrames(s, 6, "LossPanel", 1, 0); }
+void BM_LosePanelFinalOpenFrame(benchmark::State& s) { PanelFrames(s, 6, "LossPanel", 1, 1); }
+void BM_LosePanelShownFrame(benchmark::State& s) { PanelFrames(s, 6, "LossPanel", 0); }
 
 }  // namespace
 
 BENCHMARK(BM_VictoryPanelOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VictoryPanelShownFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_VictoryPanelShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LosePanelOfferOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_LosePanelFinalOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_LosePanelShownFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
