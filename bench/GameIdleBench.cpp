@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/common/App.h"
+#include "BenchAssets.h"
 #include "board/GameControl.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -13,14 +14,8 @@ static void BM_GameFrameIdle(benchmark::State& state) {
   constexpr float kDt = 1.f / 60.f;
   engine::Log::SetLevel(engine::LogLevel::Warning);
   engine::Input::Reset();
-  engine::World::Get().Reset();
-  engine::Screen::SetSize(1080, 1920);
-  app::AppOptions o;
-  o.headless = true;
-  o.scene = 1;
-  o.seed = 7;
-  o.prefs = {{"Level", "41"}};  // a level without a tutorial in front of the board
-  if (!app::Boot(o)) {
+  // The shipped level 41: no tutorial in front of the board.
+  if (!BootBenchLevel("", 41)) {
     state.SkipWithError("the game scene did not boot");
     return;
   }

@@ -34,32 +34,28 @@ float WavSeconds(const std::string& file) {
 void AudioBackend::Set(AudioBackend* backend) { g_backend = backend; }
 AudioBackend& AudioBackend::Get() { return g_backend ? *g_backend : DefaultRecorder(); }
 
-RecordingAudioBackend::VoiceState* RecordingAudioBackend::Find(int voice) {
-  auto it = voices_.find(voice);
-  return it == voices_.end() ? nullptr : &it->second;
+void VoiceTimes::Advance(double dt) {
+  now_ += dt;
+  std::erase_if(voices_, [this](const auto& v) { return !v.second.loop && now_ >= v.second.endsAt; });
 }
 
 void RecordingAudioBackend::Play(int voice, const std::string& clipPath, float volume, bool loop) {
-  events_.push_back({Event::Type::Play, voice, clipPath, volume, loop, HapticKind::Vibrate, now_});
-  VoiceState* st = &voices_[voice];
-  st->playing = ClipExists(clipPath);
-  st->loop = loop;
-  st->endsAt = now_ + ClipLength(clipPath);
+  events_.push_back({Event::Type::Play, voice, clipPath, volume, loop, HapticKind::Vibrate, voices_.Now()});
+  const ClipFacts& clip = Facts(clipPath);
+  if (clip.exists) voices_.Start(voice, clip.seconds, loop);
+  else voices_.Stop(voice);
 }
 
 void RecordingAudioBackend::Stop(int voice) {
-  events_.push_back({Event::Type::Stop, voice, {}, 0, false, HapticKind::Vibrate, now_});
-  voices_.erase(voice);
+  events_.push_back({Event::Type::Stop, voice, {}, 0, false, HapticKind::Vibrate, voices_.Now()});
+  voices_.Stop(voice);
 }
 
 void RecordingAudioBackend::SetVolume(int voice, float volume) {
-  events_.push_back({Event::Type::Volume, voice, {}, volume, false, HapticKind::Vibrate, now_});
+  events_.push_back({Event::Type::Volume, voice, {}, volume, false, HapticKind::Vibrate, voices_.Now()});
 }
 
-bool RecordingAudioBackend::IsPlaying(int voice) {
-  VoiceState* st = Find(voice);
-  return st && st->playing;
-}
+bool RecordingAudioBackend::IsPlaying(int voice) { return voices_.Playing(voice); }
 
 const RecordingAudioBackend::ClipFacts& RecordingAudioBackend::Facts(const std::string& clipPath) {
   if (clipsRoot_ != Resources::Root()) {  // tests point the assets elsewhere
@@ -80,17 +76,11 @@ float RecordingAudioBackend::ClipLength(const std::string& clipPath) { return Fa
 bool RecordingAudioBackend::ClipExists(const std::string& clipPath) { return Facts(clipPath).exists; }
 
 void RecordingAudioBackend::Haptic(HapticKind kind) {
-  events_.push_back({Event::Type::Haptic, 0, {}, 0, false, kind, now_});
+  events_.push_back({Event::Type::Haptic, 0, {}, 0, false, kind, voices_.Now()});
 }
 
 void RecordingAudioBackend::Update(float unscaledDt) {
-  now_ += unscaledDt;
-  // Voices that have finished are forgotten, so a long run (or a bot rebooting the scene
-  // thousands of times) does not make every query slower.
-  std::erase_if(voices_, [this](const auto& v) {
-    const VoiceState& st = v.second;
-    return !st.playing || (!st.loop && now_ >= st.endsAt);
-  });
+  voices_.Advance(unscaledDt);
   // Long headless runs would otherwise grow the log without bound.
   if (events_.size() > 20000) events_.erase(events_.begin(), events_.begin() + 10000);
 }

@@ -28,6 +28,31 @@ class AudioBackend {
   static AudioBackend& Get();
 };
 
+// Which voices still sound, told from the clips' lengths, for backends that cannot ask the
+// output itself (the headless recorder; the page, before it is touched and while a clip loads).
+class VoiceTimes {
+ public:
+  // Starts `voice` now, replacing what it played before.
+  void Start(int voice, double seconds, bool loop) { voices_[voice] = {loop, now_ + seconds}; }
+  void Stop(int voice) { voices_.erase(voice); }
+  bool Playing(int voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && (it->second.loop || now_ < it->second.endsAt);
+  }
+  // Voices that have ended are forgotten, so a long run (or a bot rebooting the scene thousands
+  // of times) does not make every query slower.
+  void Advance(double dt);
+  double Now() const { return now_; }
+
+ private:
+  struct Voice {
+    bool loop = false;
+    double endsAt = 0;
+  };
+  std::unordered_map<int, Voice> voices_;
+  double now_ = 0;
+};
+
 // The headless backend: remembers every call, treats a clip as playing for its length.
 class RecordingAudioBackend : public AudioBackend {
  public:
@@ -55,7 +80,6 @@ class RecordingAudioBackend : public AudioBackend {
   std::vector<std::string> PlayedClips() const;
 
  private:
-  struct VoiceState { bool playing = false; bool loop = false; double endsAt = 0; };
   // What the assets folder says of a clip, read once: a bot plays the same few effects
   // thousands of times, and every play asked the file system twice and read a WAV header.
   struct ClipFacts { bool exists = false; float seconds = 0; };
@@ -63,9 +87,7 @@ class RecordingAudioBackend : public AudioBackend {
   std::unordered_map<std::string, ClipFacts> clips_;
   std::string clipsRoot_;  // the assets folder the facts were read from
   std::vector<Event> events_;
-  std::unordered_map<int, VoiceState> voices_;  // only voices still sounding
-  double now_ = 0;
-  VoiceState* Find(int voice);
+  VoiceTimes voices_;
 };
 
 }  // namespace engine

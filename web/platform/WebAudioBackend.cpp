@@ -54,21 +54,18 @@ void WebAudioBackend::Play(int voice, const std::string& clipPath, float volume,
     Log::Warning("WebAudio: no clip " + clipPath);
     return;
   }
-  voices_[voice] = VoiceState{loop, now_ + it->second};
+  voices_.Start(voice, it->second, loop);
   orbAudioPlay(voice, clipPath.c_str(), volume, loop ? 1 : 0);
 }
 
 void WebAudioBackend::Stop(int voice) {
-  voices_.erase(voice);
+  voices_.Stop(voice);
   orbAudioStop(voice);
 }
 
 void WebAudioBackend::SetVolume(int voice, float volume) { orbAudioVolume(voice, volume); }
 
-bool WebAudioBackend::IsPlaying(int voice) {
-  auto it = voices_.find(voice);
-  return it != voices_.end() && (it->second.loop || now_ < it->second.endsAt);
-}
+bool WebAudioBackend::IsPlaying(int voice) { return voices_.Playing(voice); }
 
 float WebAudioBackend::ClipLength(const std::string& clipPath) {
   EnsureManifest();
@@ -83,10 +80,6 @@ bool WebAudioBackend::ClipExists(const std::string& clipPath) {
 
 void WebAudioBackend::Haptic(HapticKind kind) { orbVibrate(static_cast<int>(kind)); }
 
-void WebAudioBackend::Update(float unscaledDt) {
-  now_ += unscaledDt;
-  for (auto it = voices_.begin(); it != voices_.end();)
-    it = (!it->second.loop && now_ >= it->second.endsAt) ? voices_.erase(it) : std::next(it);
-}
+void WebAudioBackend::Update(float unscaledDt) { voices_.Advance(unscaledDt); }
 
 }  // namespace engine

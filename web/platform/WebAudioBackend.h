@@ -27,10 +27,8 @@ class WebAudioBackend : public AudioBackend {
   bool LoadManifest(const std::string& manifestFile);
 
  private:
-  struct VoiceState { bool loop = false; double endsAt = 0; };
   std::unordered_map<std::string, float> lengths_;
-  std::unordered_map<int, VoiceState> voices_;  // voices still sounding
-  double now_ = 0;
+  VoiceTimes voices_;
   bool manifestTried_ = false;
   void EnsureManifest();
 };
