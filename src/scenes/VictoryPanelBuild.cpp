@@ -29,12 +29,13 @@ GameObject* BuildVictoryPanel(GameObject* ui) {
   count->outline = true;
   count->outlineColor = {0.08f, 0.02f, 0.2f, 0.8f};
 
-  GameObject* bottom = MakeRect(p, "Bottom", {0.5f, 0.5f}, {0, -500}, {920, 560});
-  Button* next = MakeKeyButton(bottom, "Next", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, 160}, {640, 180},
+  // Clear of the booster bar beneath, which stays in view (dimmed) under the panel.
+  GameObject* bottom = MakeRect(p, "Bottom", {0.5f, 0.5f}, {0, -410}, {920, 560});
+  Button* next = MakeKeyButton(bottom, "Next", "Sprites/UI/button_green", {0.5f, 0.5f}, {0, 165}, {640, 180},
                                "Next", 72, "Sprites/UI/play");
-  Button* twice = MakeKeyButton(bottom, "Double", "Sprites/UI/button_yellow", {0.5f, 0.5f}, {0, -40}, {640, 170},
+  Button* twice = MakeKeyButton(bottom, "Double", "Sprites/UI/button_yellow", {0.5f, 0.5f}, {0, -15}, {640, 170},
                                 "Double stars", 60, "Sprites/UI/video");
-  Button* exit = MakeIconButton(bottom, "Exit", "Sprites/UI/home", kBlueButton, {0.5f, 0.5f}, {0, -220}, 150);
+  Button* exit = MakeIconButton(bottom, "Exit", "Sprites/UI/home", kBlueButton, {0.5f, 0.5f}, {0, -180}, 140);
   next->onClick.AddListener([] { ButtonManager::instance()->NextLevel(); });
   exit->onClick.AddListener([] { ButtonManager::instance()->QuitGame2(); });
 
