@@ -196,8 +196,10 @@ struct SdlVideo::Impl {
 
   // Textures by TextureId. Missing files are remembered so they are reported once.
   struct TextureSlot {
+    // With the software renderer made only when a draw needs SDL (a turned sprite, geometry):
+    // SDL's software texture is a second full copy of `pixels`.
     SDL_Texture* texture = nullptr;
-    SDL_Surface* pixels = nullptr;  // software renderer only: the source for pre-scaled copies
+    SDL_Surface* pixels = nullptr;  // software renderer only: what blits and scaled copies read
     int w = 0, h = 0;
     bool opaque = false;  // every texel opaque: drawn without blending when untinted
     blend::AlphaRuns runs;  // of `pixels`, made on its first direct blit
@@ -330,8 +332,8 @@ struct SdlVideo::Impl {
       conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(img);
     }
-    if (conv) slot.texture = SDL_CreateTextureFromSurface(renderer, conv);
-    if (!slot.texture) {
+    if (conv && !software) slot.texture = SDL_CreateTextureFromSurface(renderer, conv);
+    if (!conv || (!software && !slot.texture)) {
       if (conv) SDL_FreeSurface(conv);
       slot.state = TextureSlot::Missing;
       Log::Warning("Video: texture \"" + path + "\" " +
@@ -350,11 +352,27 @@ struct SdlVideo::Impl {
           break;
         }
     }
-    if (software) slot.pixels = conv;
-    else SDL_FreeSurface(conv);
-    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    if (software) {
+      slot.pixels = conv;
+    } else {
+      SDL_FreeSurface(conv);
+      SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    }
     slot.state = TextureSlot::Loaded;
     return &slot;
+  }
+
+  // The slot's SDL texture, made on first use from its pixels; null when SDL cannot make it.
+  SDL_Texture* SdlTexture(TextureSlot& slot) {
+    if (!slot.texture && slot.pixels) {
+      slot.texture = SDL_CreateTextureFromSurface(renderer, slot.pixels);
+      if (!slot.texture) {
+        Log::Warning(std::string("Video: a texture cannot be made: ") + SDL_GetError());
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    }
+    return slot.texture;
   }
 
   void FreeScaled(Scaled& sc) {
@@ -540,7 +558,7 @@ struct SdlVideo::Impl {
 
   void FlushGeometry(TextureSlot* tex) {
     if (indices.empty()) return;
-    SDL_Texture* t = tex ? tex->texture : nullptr;
+    SDL_Texture* t = tex ? SdlTexture(*tex) : nullptr;
     if (t) {
       // A blit may have left its tint or its no-blend shortcut on the texture.
       SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -669,7 +687,8 @@ struct SdlVideo::Impl {
         }
         continue;
       }
-      SDL_Texture* t = pre && pre->texture ? pre->texture : tex->texture;
+      SDL_Texture* t = pre && pre->texture ? pre->texture : SdlTexture(*tex);
+      if (!t) continue;
       SDL_SetTextureColorMod(t, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(t, col.a);
       SDL_SetTextureBlendMode(t, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
