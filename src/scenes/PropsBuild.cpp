@@ -6,7 +6,7 @@
 #include "flow/PropsButton.h"
 #include "flow/PropsIntroPanel.h"
 #include "flow/PropsShopPanel.h"
-#include "scenes/UiBuild.h"
+#include "scenes/PanelParts.h"
 
 namespace scenes {
 
@@ -14,8 +14,6 @@ using namespace engine;
 
 namespace {
 
-const Color kInk{0.22f, 0.1f, 0.45f, 1};
-const Color kDim{0.02f, 0.0f, 0.08f, 0.72f};
 const Color kSlot{0.16f, 0.1f, 0.42f, 0.92f};
 const Color kBadge{0.93f, 0.2f, 0.33f, 1};
 
@@ -98,10 +96,8 @@ Text* MakeTips(GameObject* root) {
 }
 
 void MakeShop(GameObject* root) {
-  GameObject* shop = MakeFill(root, "Shop");
-  AddImage(shop, "", kDim, true);
-  GameObject* card = MakeRect(shop, "Panel", {0.5f, 0.5f}, {0, 40}, {820, 860});
-  AddImage(card, "Sprites/UI/panel");
+  GameObject* shop = MakeBackdrop(root, "Shop");
+  GameObject* card = MakeCard(shop, "Panel", {0, 40}, {820, 860});
   GameObject* money = MakeRect(card, "MoneyUI", {0.5f, 1}, {0, -90}, {300, 96});
   AddImage(money, "Sprites/UI/panel_dark", {1, 1, 1, 0.95f}, false);
   AddImage(MakeRect(money, "icon", {0, 0.5f}, {48, 0}, {80, 80}), "Sprites/UI/coin", {1, 1, 1, 1}, false);
@@ -115,7 +111,7 @@ void MakeShop(GameObject* root) {
   Button* ad = MakeButton(card, "ad", "Sprites/UI/button_yellow", {0.5f, 0}, {175, 140}, {320, 150});
   AddImage(MakeRect(ad->gameObject(), "video", {0, 0.5f}, {84, 4}, {88, 88}), "Sprites/UI/video", {1, 1, 1, 1}, false);
   Outlined(AddText(MakeRect(ad->gameObject(), "one", {0.5f, 0.5f}, {40, 4}, {160, 100}), "+1", 62));
-  Button* close = MakeButton(card, "close", "Sprites/UI/close", {1, 1}, {-50, -50}, {110, 110});
+  Button* close = MakeIconButton(card, "close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
   auto* panel = shop->AddComponent<PropsShopPanel>();
   panel->_all = card;
   panel->_colseBtn = close;
@@ -124,10 +120,8 @@ void MakeShop(GameObject* root) {
 }
 
 GameObject* MakeIntroduction(GameObject* root) {
-  GameObject* panel = MakeFill(root, "PropsIntroPanel");
-  AddImage(panel, "", kDim, true);
-  GameObject* body = MakeRect(panel, "NovicTips", {0.5f, 0.5f}, {0, 40}, {900, 900});
-  AddImage(body, "Sprites/UI/panel");
+  GameObject* panel = MakeBackdrop(root, "PropsIntroPanel");
+  GameObject* body = MakeCard(panel, "NovicTips", {0, 40}, {900, 900});
   MakeIcons(body, {0, 160}, 300);
   AddText(MakeRect(body, "ContentText", {0.5f, 0.5f}, {0, -110}, {780, 170}), "", 56, kInk);
   Button* play = MakeButton(body, "Close", "Sprites/UI/button_green", {0.5f, 0}, {0, 130}, {420, 140}, "Play", 62);
