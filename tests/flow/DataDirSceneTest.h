@@ -19,10 +19,11 @@ constexpr float kDt = 1.f / 60.f;
 
 class DataDirSceneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { dir_ = NewFolder(); }
+  static std::string NewFolder() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "orblink-saves-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    EXPECT_NE(mkdtemp(tmpl.data()), nullptr);
+    return tmpl;
   }
   void TearDown() override {
     app::Shutdown();
@@ -46,12 +47,13 @@ class DataDirSceneTest : public ::testing::Test {
     o.prefs = std::move(prefs);
     ASSERT_TRUE(app::Boot(o));
   }
-  // Forgets every save (a new install), keeping the folder.
+  // Forgets every save (a new install): a new folder, since the browser build keeps a folder's
+  // saves and purchases in the page's storage under the folder's name, not in the folder.
   void Wipe() {
     app::Shutdown();
     engine::World::Get().Reset();
     std::filesystem::remove_all(dir_);
-    std::filesystem::create_directory(dir_);
+    dir_ = NewFolder();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app::StepFrame(kDt);
