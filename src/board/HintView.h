@@ -21,9 +21,10 @@ class HintView : public engine::Component {
   // One pulse: the balls swell a little and ease back.
   static constexpr float kPulseSeconds = 1.4f;
   static constexpr float kPulseGrow = 0.1f;
-  // Budget of the chain search: well under a frame on the largest board, and it still finds
-  // the longest chain of every level board (the bot's search uses the default).
-  static constexpr size_t kSearchBudget = 12000;
+  // Budget of the chain search, the bot's look-ahead budget: on a usual 9 x 9 board the
+  // search ends on its own long before it (bench/HintBench.cpp), and on a board of long
+  // one-colour runs it still finds a long chain. It runs once per wait, never every frame.
+  static constexpr size_t kSearchBudget = 6000;
 
   // The hinted chain as (col, row) in link order; empty while no hint shows.
   const std::vector<std::pair<int, int>>& Cells() const { return cells_; }
