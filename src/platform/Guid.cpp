@@ -28,7 +28,14 @@ void FallbackBytes(uint8_t (&b)[16]) {
   }
 }
 
+std::function<std::string(std::string)>& Filter() {
+  static std::function<std::string(std::string)> f;
+  return f;
+}
+
 }  // namespace
+
+void SetGuidFilter(std::function<std::string(std::string)> filter) { Filter() = std::move(filter); }
 
 std::string NewGuid() {
   uint8_t b[16];
@@ -49,7 +56,7 @@ std::string NewGuid() {
     s[2 * i] = kHex[b[i] >> 4];
     s[2 * i + 1] = kHex[b[i] & 0x0f];
   }
-  return s;
+  return Filter() ? Filter()(std::move(s)) : s;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/common/Frontend.h"
+#include "app/common/Replay.h"
 #include "app/common/Script.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr int64_t kLatestNow = 253402300799;
 
 volatile std::sig_atomic_t g_signal = 0;
+int g_replayRc = 0;
 
 void OnQuitSignal(int sig) {
   g_signal = sig;
@@ -98,6 +100,18 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--colour-blind") {
       o.colourBlind = true;
+    } else if (a == "--record") {
+      if (!(v = need(i, "--record"))) return std::nullopt;
+      std::error_code ec;
+      fs::path dir = fs::path(v).parent_path();
+      if (fs::is_directory(v, ec) || (!dir.empty() && !fs::is_directory(dir, ec))) {
+        error = std::string("--record takes a file in an existing folder, not ") + ShownText(v);
+        return std::nullopt;
+      }
+      o.record = v;
+    } else if (a == "--replay") {
+      if (!(v = need(i, "--replay"))) return std::nullopt;
+      o.replay = v;
     } else if (a == "--frames") {
       if (!(v = need(i, "--frames"))) return std::nullopt;
       auto n = engine::ParseWhole(v);
@@ -198,12 +212,25 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       error =
           "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--now SECONDS] "
           "[--data-dir DIR] [--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
-          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC] [--colour-blind]";
+          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC] [--colour-blind] [--record FILE] [--replay FILE]";
       return std::nullopt;
     } else {
       error = "unknown option " + ShownText(a) + " (try --help)";
       return std::nullopt;
     }
+  }
+  if (!o.replay.empty()) {
+    std::string why;
+    std::optional<ReplayFile> r = ReplayFile::Load(o.replay, why);
+    if (!r) {
+      error = "cannot replay " + ShownText(o.replay) + ": " + why;
+      return std::nullopt;
+    }
+    if (std::string clash = ApplyReplayToOptions(*r, o); !clash.empty()) {
+      error = clash;
+      return std::nullopt;
+    }
+    o.replayData = std::make_shared<const ReplayFile>(std::move(*r));
   }
   return o;
 }
@@ -226,7 +253,8 @@ bool Boot(const AppOptions& o) {
     Log::Error(servicesError);
     return false;
   }
-  engine::Random::InitState(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::Random::InitState(seed);
   const bool fixedStep = o.headless || !o.screenshot.empty();
   if (o.now) {
     // A fixed-step run is a replay: its clock moves only when the script says so. A window's
@@ -240,7 +268,10 @@ bool Boot(const AppOptions& o) {
   // Headless runs (tests, bots) and runs that set values by hand must not touch the player's
   // saves unless a folder is named.
   bool memory = o.dataDir.empty() && (fixedStep || !o.prefs.empty());
-  if (memory) {
+  if (o.replayData) {
+    // The recorded store and clock, in memory.
+    replay::StartPlayback(o.replayData);
+  } else if (memory) {
     if (!fixedStep) Log::Info("--pref without --data-dir: this run keeps its preferences in memory");
     engine::PlayerPrefs::UseMemory();
   } else if (!engine::PlayerPrefs::Open(o.dataDir)) {
@@ -261,6 +292,7 @@ bool Boot(const AppOptions& o) {
     return "{\"utc\":" + std::to_string(engine::Clock::UtcNowSeconds()) + ",\"local\":\"" +
            engine::Clock::NowLocal().ToString() + "\"}";
   });
+  if (!o.record.empty()) replay::StartRecording(o, seed);
   scenes::RegisterScenes();
   scenes::InstallHooks();
   engine::World& w = engine::World::Get();
@@ -276,11 +308,16 @@ bool Boot(const AppOptions& o) {
 }
 
 void Shutdown() {
+  // The end state is taken before the quit reaches the components.
+  g_replayRc = replay::Finish();
   engine::World::Get().ApplicationQuit();
   engine::PlayerPrefs::Close();
 }
 
+int ReplayExitCode() { return g_replayRc; }
+
 void StepFrame(float dt) {
+  replay::BeforeFrame(dt);
   engine::World::Get().Step(dt);
   engine::Input::EndFrame();
 }
@@ -320,7 +357,7 @@ int RunHeadless(const AppOptions& o) {
   int rc = engine::AppEvents::QuitRequested() ? QuitExitCode() : RunScriptFile(o);
   if (o.dumpState) std::cout << StateJson() << std::endl;
   Shutdown();
-  return rc;
+  return rc ? rc : ReplayExitCode();
 }
 }  // namespace
 

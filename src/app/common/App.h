@@ -2,12 +2,15 @@
 // The game's host: command line, the frame loop (windowed, offscreen or headless) and the
 // scripted pointer. The bot and tests drive the same pieces in-process.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace app {
+
+struct ReplayFile;
 
 struct AppOptions {
   bool headless = false;
@@ -31,6 +34,9 @@ struct AppOptions {
   std::string country;             // --country: two letters in place of the system's country
   std::optional<int64_t> now;      // --now: UTC seconds since 1970 at start
   bool colourBlind = false;        // --colour-blind: the colour symbols for this run, not stored
+  std::string record;              // --record FILE: where the run's recording goes
+  std::string replay;              // --replay FILE
+  std::shared_ptr<const ReplayFile> replayData;  // read from --replay while parsing
 };
 
 // The smallest --dt: at 1 ms a script's longest wait (an hour) is 3.6 million frames.
@@ -49,11 +55,15 @@ std::string ApplyPref(const std::string& key, const std::string& value);
 // Everything before the first frame: seed, clock, preferences store, scenes, the first scene.
 bool Boot(const AppOptions& o);
 
-// After the last frame: the components hear of the quit, and the preferences store is
-// written out, checkpointed and closed (no -wal file is left beside it).
+// After the last frame: a recording is written (or a replay compared with its recording), the
+// components hear of the quit, and the preferences store is written out, checkpointed and
+// closed (no -wal file is left beside it).
 void Shutdown();
+// What the last Shutdown's recording or replay asks the run to exit with (0, 1 or 4).
+int ReplayExitCode();
 
-// Runs one fixed headless frame: engine step, then the pointer's edges are consumed.
+// Runs one frame: a recording notes what it is fed (a replay feeds it instead), the engine
+// steps, then the pointer's edges are consumed. Every frame loop goes through here.
 void StepFrame(float dt);
 
 // Plays --script (if any) at the fixed step: 0 when it ran through, 2 when the file cannot be

@@ -47,7 +47,6 @@ int RunWithVideo(const AppOptions& o) {
   }
 
   engine::DrawList list;
-  engine::World& world = engine::World::Get();
   int frame = 0;
   auto last = Clock::now();
   bool first = true;
@@ -64,8 +63,7 @@ int RunWithVideo(const AppOptions& o) {
       if (dt > 0.1f) dt = 0.1f;
       if (first) dt = 1.f / 60.f;
     }
-    world.Step(dt);
-    engine::Input::EndFrame();
+    StepFrame(dt);
     engine::BuildDrawList(list);
     video.Render(list);
     if (first) {
@@ -95,7 +93,7 @@ int RunWithVideo(const AppOptions& o) {
   if (o.dumpState) std::cout << StateJson() << std::endl;
   Shutdown();
   engine::AudioBackend::Set(nullptr);
-  return rc;
+  return rc ? rc : ReplayExitCode();
 }
 
 }  // namespace app
