@@ -292,7 +292,7 @@ bool Boot(const AppOptions& o) {
     return "{\"utc\":" + std::to_string(engine::Clock::UtcNowSeconds()) + ",\"local\":\"" +
            engine::Clock::NowLocal().ToString() + "\"}";
   });
-  if (!o.record.empty()) replay::StartRecording(o, seed);
+  if (!o.record.empty()) replay::StartRecording(o, seed, !(o.now && fixedStep));
   scenes::RegisterScenes();
   scenes::InstallHooks();
   engine::World& w = engine::World::Get();

@@ -1,6 +1,7 @@
 #include "app/common/Replay.h"
 
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -147,13 +148,27 @@ struct State {
   int64_t frame = 0;
   FrameInput last;
   int64_t lastUtc = 0;
+  // Recording a running clock: it is held still within each frame and moved on by the wall
+  // clock's whole seconds between frames, so every frame sees one time, the one recorded.
+  bool clockRuns = false;
+  int64_t lastWall = 0;
   std::pair<int, int> lastScreen{0, 0};
   size_t nextInput = 0, nextClock = 0, nextScreen = 0, nextId = 0;
 };
 State g;
 
+int64_t WallSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 void NoteRecordedFrame(float dt) {
   ReplayFile& r = g.rec;
+  if (g.clockRuns) {
+    const int64_t wall = WallSeconds();
+    // UtcNowSeconds holds what scripts moved it by since the last frame.
+    engine::Clock::SetFixedUtc(engine::Clock::UtcNowSeconds() + (wall - g.lastWall));
+    g.lastWall = wall;
+  }
   const FrameInput in = ReadInput();
   if (!(in == Quiet(g.last))) r.inputs.emplace_back(g.frame, in);
   g.last = in;
@@ -389,8 +404,11 @@ std::string ApplyReplayToOptions(const ReplayFile& r, AppOptions& o) {
 
 namespace replay {
 
-void StartRecording(const AppOptions& o, uint64_t seed) {
+void StartRecording(const AppOptions& o, uint64_t seed, bool clockRuns) {
   g = State{};
+  g.clockRuns = clockRuns;
+  g.lastWall = WallSeconds();
+  if (clockRuns) engine::Clock::SetFixedUtc(engine::Clock::UtcNowSeconds());
   g.mode = State::Mode::Recording;
   g.path = o.record;
   ReplayFile& r = g.rec;
@@ -457,6 +475,12 @@ int Finish() {
   int rc = 0;
   if (g.mode == State::Mode::Recording) {
     g.rec.end = StateJson();
+    if (g.clockRuns) {
+      // Running again from where it stood.
+      const int64_t at = engine::Clock::UtcNowSeconds();
+      engine::Clock::UseRealTime();
+      engine::Clock::Advance(at - engine::Clock::UtcNowSeconds());
+    }
     std::ofstream out(g.path, std::ios::binary | std::ios::trunc);
     out << g.rec.ToJson() << "\n";
     out.close();

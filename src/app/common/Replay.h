@@ -74,7 +74,8 @@ std::string ApplyReplayToOptions(const ReplayFile& r, AppOptions& o);
 // The frame loop's hooks. Recording and replaying are process-wide, like the frame loop.
 namespace replay {
 // --record: starts noting frames once the store and the seed are set (Boot), to o.record.
-void StartRecording(const AppOptions& o, uint64_t seed);
+// `clockRuns`: the UTC clock follows the wall clock (not fixed by a fixed-step --now).
+void StartRecording(const AppOptions& o, uint64_t seed, bool clockRuns);
 // --replay: the store gets the recorded values; from then on every frame is fed from `r`.
 // Says on stderr when the build or the content differ.
 void StartPlayback(std::shared_ptr<const ReplayFile> r);
