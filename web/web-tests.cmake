@@ -15,7 +15,7 @@ set(WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMO
 file(GLOB_RECURSE WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp web/tests/*.cpp)
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # they run the game's executables as child processes
-  "/tests/app/(Cli|Screenshot|LevelLoop)Test\\.cpp$")
+  "/tests/app/(Cli|Screenshot|LevelLoop|Replay)Test\\.cpp$")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # the SDL back end and its text renderer, which the page replaces with its own
   "/tests/platform/(SdlBackend|RenderCache|TextRenderer|TextTranslations)Test\\.cpp$")
