@@ -103,8 +103,12 @@ engine::Routine MS_BtnMgr::MoneyCountAnim_IE(double addMoney, bool credited) {
 }
 
 void MS_BtnMgr::GoldFly(double addMoney, bool credited) {
-  // The fly-in is decoration: the coins are counted when it ends (or at once when the line or
-  // its coin picture is missing), so a reward is never lost to a missing picture.
+  // The coins reach the wallet before anything flies: the fly-in and the count-up are
+  // decoration, so leaving the scene or quitting mid-flight never loses them.
+  if (!credited) {
+    CurrencyManager::instance()->AddMoneyCount(addMoney);
+    credited = true;
+  }
   engine::GameObject* icon = MoneyText && MoneyText->gameObject()->parent()
                                  ? MoneyText->gameObject()->parent()->FindChild("icon")
                                  : nullptr;

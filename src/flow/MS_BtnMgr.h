@@ -28,8 +28,8 @@ class MS_BtnMgr : public SceneSingleton<MS_BtnMgr> {
   void PlayMoneyAnim(double addMoney, bool credited = false);
   // Credits the coins at once (unless the caller already has), then counts them up on the line.
   engine::Routine MoneyCountAnim_IE(double addMoney, bool credited = false);
-  // Coins fly to the line first; they are credited when they arrive. A caller that must not
-  // lose them to a quit during the flight credits them itself first and says so.
+  // Credits the coins at once (unless the caller already has), then flies them to the line
+  // and counts them up there.
   void GoldFly(double addMoney, bool credited = false);
   // The chest button's "stars/50".
   void RefreshStars();

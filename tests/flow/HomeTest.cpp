@@ -184,6 +184,19 @@ TEST_F(HomeTest, CountUpCreditsAtOnceAndEndsOnTheTotal) {
   }
 }
 
+// Coins sent flying are in the wallet and the store before they fly: leaving home mid-flight
+// (the fly-in's end never comes) keeps them.
+TEST_F(HomeTest, FlyingCoinsAreCreditedBeforeTheyFly) {
+  Boot({{"Level", "1"}, {LocalData::MoneyCount, "100"}});
+  MS_BtnMgr::instance()->GoldFly(50);
+  EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 150.0);
+  Run(0.3f);
+  engine::World::Get().LoadScene(1);
+  Step(3);
+  EXPECT_EQ(PlayerPrefs::GetDouble(LocalData::MoneyCount), 150.0);
+  EXPECT_EQ(CurrencyManager::instance()->GetMoneyCount(), 150.0);
+}
+
 }  // namespace
 
 namespace {
