@@ -78,6 +78,8 @@ def contact_sheet(sprites, path, width=1600):
     row_h = 0
     for key, img in sprites.items():
         limit = 300 if key.startswith(('Guide/', 'Background/')) else cell
+        if key.startswith('Skins/'):
+            limit = 96  # 190 of them: small, or the sheet outgrows its use
         k = min(1.0, limit / img.width, limit / img.height)
         w, h = max(1, int(img.width * k)), max(1, int(img.height * k))
         bw = max(w, cell)
