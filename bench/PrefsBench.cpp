@@ -66,3 +66,20 @@ static void BM_PrefsOpen1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsOpen1000)->Unit(benchmark::kMillisecond);
+
+// A level's end: the win's few writes, then the safe point (checkpoint and a fresh backup) on
+// a store of a seasoned player's size. Only the safe point is timed.
+static void BM_PrefsSaveAtLevelEnd(benchmark::State& state) {
+  TempStore store;
+  for (int k = 0; k < 150; ++k) PlayerPrefs::SetString("key" + std::to_string(k), "value of key");
+  int level = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PlayerPrefs::SetInt("Level", ++level);
+    PlayerPrefs::SetInt("StarCount", level * 3);
+    PlayerPrefs::SetInt("TempStarCount", 3);
+    state.ResumeTiming();
+    PlayerPrefs::Save();
+  }
+}
+BENCHMARK(BM_PrefsSaveAtLevelEnd)->Unit(benchmark::kMillisecond);

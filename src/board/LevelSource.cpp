@@ -1,5 +1,6 @@
 #include "board/LevelSource.h"
 
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -9,24 +10,31 @@
 
 namespace {
 
+// One set of blanks for trimming, stripping and splitting: a line of only a vertical tab or a
+// form feed is blank to all three, so no line that is not blank has no word.
+constexpr std::string_view kSpace = " \t\r\n\v\f";
+
 std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t\r");
+  size_t a = s.find_first_not_of(kSpace);
   if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r");
+  size_t b = s.find_last_not_of(kSpace);
   return std::string(s.substr(a, b - a + 1));
 }
 
 std::string StripSpaces(std::string_view s) {
   std::string out;
   for (char c : s)
-    if (c != ' ' && c != '\t' && c != '\r') out.push_back(c);
+    if (kSpace.find(c) == std::string_view::npos) out.push_back(c);
   return out;
 }
 
 std::vector<std::string> Words(const std::string& s) {
-  std::istringstream in(s);
   std::vector<std::string> w;
-  for (std::string t; in >> t;) w.push_back(t);
+  for (size_t a = s.find_first_not_of(kSpace); a != std::string::npos;) {
+    size_t b = s.find_first_of(kSpace, a);
+    w.push_back(s.substr(a, b == std::string::npos ? std::string::npos : b - a));
+    a = b == std::string::npos ? b : s.find_first_not_of(kSpace, b);
+  }
   return w;
 }
 
@@ -98,6 +106,7 @@ LevelSourceResult LevelSource::Compile(std::string_view text, int levelNumber,
     if (section == Ice) { ice.emplace_back(ln, StripSpaces(line)); continue; }
 
     auto w = Words(line);
+    assert(!w.empty() && "a trimmed line that is not blank has a word");
     if (w[0] == "name") {
       r.name = Trim(line.substr(4));
     } else if (w[0] == "seed") {

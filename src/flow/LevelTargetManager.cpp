@@ -269,6 +269,9 @@ void LevelTargetManager::StoreWin() {
   int total = PlayerPrefs::GetInt(LocalData::StarCount, 0);
   PlayerPrefs::SetInt(LocalData::TempStarCount, earnedStars_);
   PlayerPrefs::SetInt(LocalData::StarCount, SaturatingAdd(total, earnedStars_));
+  // A level's end is a safe point: the store's file alone then holds the win, and its backup
+  // is refreshed.
+  PlayerPrefs::Save();
 }
 
 void LevelTargetManager::StoreLateStars(int stars) {
@@ -402,7 +405,9 @@ void LevelTargetManager::UpdateStepCount() {
 }
 
 void LevelTargetManager::CheckIsLoss() {
-  if (step <= 0 && !IsWinGame) ShowChild(gameObject(), "LossPanel", true);
+  if (step > 0 || IsWinGame) return;
+  ShowChild(gameObject(), "LossPanel", true);
+  PlayerPrefs::Save();
 }
 
 void LevelTargetManager::Addstep(int i) {

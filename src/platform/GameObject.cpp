@@ -224,11 +224,14 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   bool was = activeInHierarchy_;
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-  if (was == activeInHierarchy_) return;
-  if (activeInHierarchy_)
-    World::Get().Activate(this);
-  else
-    World::Get().Deactivate(this);
+  if (was != activeInHierarchy_) {
+    if (activeInHierarchy_)
+      World::Get().Activate(this);
+    else
+      World::Get().Deactivate(this);
+  }
+  // After the components heard of it, so the listener sees the object as it now is.
+  if (!active && !activeSelf_ && hideListener_) hideListener_->OnHiddenSelf(this, hideCookie_);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {

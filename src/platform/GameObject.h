@@ -14,6 +14,16 @@ namespace engine {
 
 class GameObject;
 
+// Told when an object's own active flag turns off, wherever in the game that happens: an
+// object pool keeps its free list from this instead of scanning every object it made.
+class HideListener {
+ public:
+  virtual void OnHiddenSelf(GameObject* obj, uint32_t cookie) = 0;
+
+ protected:
+  ~HideListener() = default;
+};
+
 class Transform {
  public:
   GameObject* gameObject() const { return owner_; }
@@ -105,6 +115,13 @@ class GameObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  // One listener per object (null for none) with the cookie it is handed back; a copy made by
+  // Instantiate has none. The listener must outlive the object or take itself off first.
+  void SetHideListener(HideListener* listener, uint32_t cookie = 0) {
+    hideListener_ = listener;
+    hideCookie_ = cookie;
+  }
+  HideListener* hideListener() const { return hideListener_; }
   int layer = 0;
   std::string tag;
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
@@ -153,6 +170,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t creationOrder_ = 0;
   size_t worldIndex_ = 0;  // slot in the world's object table, for O(1) removal
+  HideListener* hideListener_ = nullptr;
+  uint32_t hideCookie_ = 0;
 };
 
 // ---- templates ----

@@ -17,6 +17,7 @@
 
 #include "platform/Log.h"
 #include "platform/PrefsCache.h"
+#include "platform/PrefsWriteLog.h"
 
 namespace engine {
 namespace {
@@ -122,6 +123,47 @@ int LoadRows(sqlite3* db, Values& out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// ORBLINK_WRITE_LOG names a file that gets a line before each write to the store and one
+// after it was committed (platform/PrefsWriteLog.h): the crash harness checks a killed game's
+// store against the writes it had acknowledged. Each line is one write(2) on an O_APPEND
+// descriptor, so a kill leaves whole lines only.
+int WriteLogFd() {
+  static int fd = [] {
+    const char* path = std::getenv("ORBLINK_WRITE_LOG");
+    return path && *path ? ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
+  }();
+  return fd;
+}
+
+void LogLine(const std::string& line) {
+  if (int fd = WriteLogFd(); fd >= 0 && ::write(fd, line.data(), line.size()) < 0)
+    Log::Warning("PlayerPrefs: the write log cannot be written");
+}
+
+// "W <key> <value>" before a write.
+void LogWrite(const std::string& key, const Value* v) {
+  if (WriteLogFd() < 0) return;
+  std::string line = "W " + (key == "*" ? key : WriteLogKey(key)) + " ";
+  if (!v) {
+    line += "-";
+  } else {
+    PlayerPrefs::Entry e;
+    e.kind = v->kind == kInt     ? PlayerPrefs::Kind::Int
+             : v->kind == kFloat ? PlayerPrefs::Kind::Float
+                                 : PlayerPrefs::Kind::String;
+    e.i = v->i;
+    e.f = v->f;
+    e.s = v->s;
+    line += WriteLogValue(e);
+  }
+  LogLine(line + "\n");
+}
+
+// The copy of the last store that read whole, refreshed at safe points. When the file itself
+// is lost, damaged or emptied (a disk error, a restore of the wrong file), play goes on from
+// here instead of from level 1.
+std::string BackupPath(const std::string& path) { return path + ".bak"; }
+
 // One connection to a store file; only the open writable one has its statements.
 class FileBackend final : public prefs::Backend {
  public:
@@ -141,14 +183,23 @@ class FileBackend final : public prefs::Backend {
       else
         sqlite3_bind_null(st, 5);
     }
+    LogWrite(key, v);
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    // Inside the restore's transaction nothing is committed yet.
+    if (rc == SQLITE_DONE && sqlite3_get_autocommit(db_)) LogLine("A\n");
     return rc == SQLITE_DONE;
   }
 
   bool DeleteAll() override {
-    return sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A reset the player asked for must not come back from the backup on the next start.
+    if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
+      ::unlink(BackupPath(file).c_str());
+    LogWrite("*", nullptr);
+    bool ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) LogLine("A\n");
+    return ok;
   }
 
   bool LoadAll(Values& out) override {
@@ -234,24 +285,152 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
   return OpenResult::Ok;
 }
 
+// A file name as a URI path: a data folder named with '?', '#' or '%' would otherwise end the
+// path early or be read as parameters and open another file.
+std::string UriPath(const std::string& path) {
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// Reads every row of `path` without writing anything beside it; `uri` picks how.
+bool LoadWithoutWriting(const std::string& path, const char* uri, Values& out, std::string& error) {
+  sqlite3* db = nullptr;
+  std::string name = UriPath(path) + uri;
+  int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    rc = LoadRows(db, out);
+  }
+  if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close_v2(db);
+  return rc == SQLITE_OK;
+}
+
+// Hands rows already read to the cache.
+class RowsBackend final : public prefs::Backend {
+ public:
+  explicit RowsBackend(Values rows) : rows_(std::move(rows)) {}
+  bool WriteKey(const std::string&, const Value*) override { return false; }
+  bool DeleteAll() override { return false; }
+  bool LoadAll(Values& out) override {
+    out = std::move(rows_);
+    return true;
+  }
+  std::string WriteError() override { return "not writable"; }
+
+ private:
+  Values rows_;
+};
+
+void LoadIntoCache(Values rows) {
+  RowsBackend from(std::move(rows));
+  prefs::Load(from);
+}
+
 // What can be read when the file cannot be written: the rows go to the cache, the connection
 // is closed again, and the run keeps its changes in memory. `immutable` reads a folder where
 // SQLite cannot even make its shared-memory file (it then skips an un-checkpointed -wal).
 bool LoadReadOnly(const std::string& path, std::string& error) {
   for (const char* uri : {"?mode=ro", "?immutable=1"}) {
-    sqlite3* db = nullptr;
-    std::string name = "file:" + path + uri;
-    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 2000);
-      FileBackend file(db);
-      if (!prefs::Load(file)) rc = file.LoadResult();
+    Values rows;
+    if (LoadWithoutWriting(path, uri, rows, error)) {
+      LoadIntoCache(std::move(rows));
+      return true;
     }
-    if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db);
-    if (rc == SQLITE_OK) return true;
   }
   return false;
+}
+
+// Rows of the backup; false when there is none or it does not read whole. The backup is never
+// written to while read, so no journal of it is looked for.
+bool LoadBackup(const std::string& path, Values& out) {
+  std::string bak = BackupPath(path), error;
+  if (!FileExists(bak)) return false;
+  if (LoadWithoutWriting(bak, "?immutable=1", out, error)) return true;
+  Log::Warning("PlayerPrefs: the backup " + bak + " cannot be read either (" + error + ")");
+  out.clear();
+  return false;
+}
+
+std::string BackupTime(const std::string& path) {
+  struct stat st {};
+  if (::stat(BackupPath(path).c_str(), &st) != 0) return "an earlier run";
+  std::tm t{};
+  gmtime_r(&st.st_mtime, &t);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &t);
+  return buf;
+}
+
+bool SyncPath(const std::string& p, int flags) {
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A fresh whole copy through SQLite (a page that no longer reads fails the copy, so a damaged
+// store never replaces a good backup), made durable under a temporary name and then swapped in,
+// so a kill at any instant leaves either the old backup or the new one. An empty store is not
+// copied: it would only replace progress that may still be needed.
+bool WriteBackup() {
+  if (!g.db || g.readOnly || PlayerPrefs::All().empty()) return false;
+  std::string bak = BackupPath(g.dir + "/" + kFileName), tmp = bak + ".tmp";
+  ::unlink(tmp.c_str());
+  // VACUUM INTO takes an existing file only when it is empty; making it here keeps it private.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(g.db, "VACUUM INTO ?1", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, tmp.data(), static_cast<int>(tmp.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  bool ok = rc == SQLITE_DONE && SyncPath(tmp, O_RDONLY) && std::rename(tmp.c_str(), bak.c_str()) == 0;
+  if (!ok) {
+    Log::Warning(std::string("PlayerPrefs: could not refresh the backup (") +
+                 (rc == SQLITE_DONE ? std::strerror(errno) : sqlite3_errmsg(g.db)) + ")");
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncPath(g.dir, O_RDONLY | O_DIRECTORY);  // the rename itself survives a power cut
+  return true;
+}
+
+// Writes the backup's rows into the freshly opened, empty store and reads them back into the
+// cache. False when there is no backup with anything in it; `savedAt` says when it was made.
+bool RestoreBackup(const std::string& path, std::string& savedAt) {
+  Values rows;
+  if (!LoadBackup(path, rows) || rows.empty()) return false;
+  savedAt = BackupTime(path);
+  // One transaction: a kill halfway leaves the empty store, and the backup, as they were.
+  bool ok = sqlite3_exec(g.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const auto& [key, v] : rows) ok = ok && g_file.WriteKey(key, &v);
+  ok = ok && sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    // The progress is shown all the same; this run cannot keep it, and says so.
+    sqlite3_exec(g.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Error(std::string("PlayerPrefs: could not write the backup's values back (") +
+               sqlite3_errmsg(g.db) + ")");
+    prefs::Attach(nullptr);
+    g.readOnly = true;
+    LoadIntoCache(std::move(rows));
+    return true;
+  }
+  prefs::Load(g_file);
+  Log::Info("PlayerPrefs: restored " + std::to_string(rows.size()) + " values from " + BackupPath(path));
+  return true;
 }
 
 bool Checkpoint() {
@@ -294,8 +473,11 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
 
 void PlayerPrefs::Save() {
   prefs::FlushPending();
-  if (!Checkpoint())
+  if (!Checkpoint()) {
     Log::Warning(std::string("PlayerPrefs: checkpoint failed (") + sqlite3_errmsg(g.db) + ")");
+    return;
+  }
+  if (PendingWrites() == 0) WriteBackup();
 }
 
 bool PlayerPrefs::ReadOnly() { return g.readOnly; }
@@ -303,10 +485,21 @@ bool PlayerPrefs::ReadOnly() { return g.readOnly; }
 namespace {
 bool OpenReadOnly(const std::string& where, const std::string& path, const std::string& why) {
   std::string error;
+  Values rows;
   if (!FileExists(path) || LoadReadOnly(path, error)) {
+    // A store that reads as empty while the backup holds progress lost its content.
+    if (All().empty() && LoadBackup(path, rows)) LoadIntoCache(std::move(rows));
     g.dir = where;
     g.readOnly = true;
     Notify("Progress cannot be saved: " + why + ". This run shows what was saved and keeps changes only until you quit.");
+    return true;
+  }
+  if (LoadBackup(path, rows)) {
+    LoadIntoCache(std::move(rows));
+    g.dir = where;
+    g.readOnly = true;
+    Notify("Your progress cannot be opened: " + why + " (" + error + "). This run shows the copy saved at " +
+           BackupTime(path) + " and keeps changes only until you quit.");
     return true;
   }
   Notify("Your progress cannot be opened: " + why + " (" + error + "). This run does not save.");
@@ -347,11 +540,22 @@ bool PlayerPrefs::Open(const std::string& dir) {
       prefs::AddNotice("Your saved progress cannot be read; this run does not save.");
       return false;
     }
-    Log::Error("PlayerPrefs: " + path + " cannot be read (" + error + "); moved it to " +
-               movedTo + " and started an empty store");
-    prefs::AddNotice("Your saved progress was damaged and could not be read. A copy is kept in " +
-                        movedTo + "; the game starts over.");
+    Log::Error("PlayerPrefs: " + path + " cannot be read (" + error + "); moved it to " + movedTo);
     r = TryOpen(path, error);
+    std::string savedAt;
+    if (r == OpenResult::Ok && RestoreBackup(path, savedAt))
+      prefs::AddNotice("Your saved progress was damaged and could not be read. A copy is kept in " +
+                       movedTo + "; the game goes on from the progress saved at " + savedAt + ".");
+    else
+      prefs::AddNotice("Your saved progress was damaged and could not be read. A copy is kept in " +
+                       movedTo + "; the game starts over.");
+  } else if (r == OpenResult::Ok && All().empty()) {
+    // A file that reads whole but holds nothing while the backup holds progress was emptied or
+    // replaced (truncated, deleted, or copied without its journal): go on from the backup.
+    std::string savedAt;
+    if (RestoreBackup(path, savedAt))
+      Notify("Your saved progress was missing from its file; the game goes on from the progress saved at " +
+             savedAt + ".");
   }
   if (r == OpenResult::Unavailable) return OpenReadOnly(where, path, error);
   if (r != OpenResult::Ok) {
@@ -361,8 +565,9 @@ bool PlayerPrefs::Open(const std::string& dir) {
     return false;
   }
   g.dir = where;
-  // A -wal left by a killed run is folded in now, while nothing else is happening.
-  Checkpoint();
+  // A -wal left by a killed run is folded in now, while nothing else is happening; the store
+  // just read whole is the newest good copy.
+  if (Checkpoint() && PendingWrites() == 0) WriteBackup();
   return true;
 }
 
@@ -378,6 +583,8 @@ void PlayerPrefs::Close() {
   if (!Checkpoint())
     Log::Warning(std::string("PlayerPrefs: could not checkpoint the store on close (") +
                  sqlite3_errmsg(g.db) + "); SQLite replays its journal next time");
+  else if (PendingWrites() == 0)
+    WriteBackup();
   ResetMemory();
 }
 

@@ -44,6 +44,40 @@ std::string& RootRef() {
   return root;
 }
 
+// The game's own assets as found at start-up, before any --assets or test root.
+const std::string& ShippedRoot() {
+  static const std::string root = DetectRoot();
+  return root;
+}
+
+// `dir` with every link resolved and a trailing '/', or "" when it does not exist.
+std::string CanonicalFolder(const std::string& dir) {
+  std::error_code ec;
+  fs::path c = fs::canonical(dir, ec);
+  return ec ? std::string() : c.string() + "/";
+}
+
+// A link inside an assets folder may lead anywhere on the machine (a downloaded content folder
+// holding a link to the player's files); only files within the folder in use, or within the
+// game's own shipped assets (which a test's folder links to), are content.
+bool InsideAssets(const fs::path& file, const std::string& resource) {
+  static std::string cachedFor, rootCanon, shippedCanon;
+  if (cachedFor != RootRef()) {
+    cachedFor = RootRef();
+    rootCanon = CanonicalFolder(RootRef());
+    shippedCanon = CanonicalFolder(ShippedRoot());
+  }
+  std::error_code ec;
+  std::string real = fs::canonical(file, ec).string();
+  if (ec) return false;
+  auto within = [&](const std::string& base) {
+    return !base.empty() && real.compare(0, base.size(), base) == 0;
+  };
+  if (within(rootCanon) || within(shippedCanon)) return true;
+  Log::Error("Resources: refusing \"" + resource + "\": a link leads out of the assets folder, to " + real);
+  return false;
+}
+
 // Resource paths come from game code and content; refuse anything that could step outside
 // the assets folder.
 bool SafeRelative(const std::string& p) {
@@ -77,9 +111,9 @@ std::string Resources::FindFile(const std::string& path, const std::vector<std::
   for (const auto& e : exts) {
     fs::path p = base;
     p += e;
-    if (fs::is_regular_file(p, ec)) return p.string();
+    if (fs::is_regular_file(p, ec)) return InsideAssets(p, path) ? p.string() : "";
   }
-  if (fs::is_regular_file(base, ec)) return base.string();
+  if (fs::is_regular_file(base, ec)) return InsideAssets(base, path) ? base.string() : "";
   return "";
 }
 
@@ -140,7 +174,8 @@ std::vector<std::string> Resources::ListFolder(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file()) continue;
-    names.insert((fs::path(folder) / entry.path().stem()).string());
+    std::string name = (fs::path(folder) / entry.path().stem()).string();
+    if (InsideAssets(entry.path(), name)) names.insert(name);
   }
   out.assign(names.begin(), names.end());
   return out;

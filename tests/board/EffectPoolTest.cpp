@@ -1,6 +1,9 @@
 // Keyed reuse of scene objects: hidden means free, creation order decides reuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "board/EffectPool.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -91,6 +94,48 @@ TEST_F(EffectPoolTest, DelayedCollectHidesEvenAfterReuse) {
   EXPECT_EQ(pool_->CreateObject("Nova", tmpl_, {}, nullptr), a);
   Step(0.4f);
   EXPECT_FALSE(a->activeSelf());
+}
+
+// Game code hides pooled objects itself (a cleared ball); the pool must still hand them out,
+// the longest hidden first, and skip what was shown again or destroyed behind its back.
+TEST_F(EffectPoolTest, ObjectsHiddenAnywhereAreFreeInTheOrderTheyWereHidden) {
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 5; ++i) made.push_back(pool_->CreateObject("Nova", tmpl_, {}, nullptr));
+  made[3]->SetActive(false);
+  made[1]->SetActive(false);
+  made[4]->SetActive(false);
+  made[1]->SetActive(true);  // shown again by its owner: not free any more
+  made[1]->SetActive(false);  // and hidden once more: free, but only once in the line
+  engine::Ref<GameObject> destroyed(made[4]);
+  GameObject::Destroy(made[4]);
+  Step(0.05f);
+  ASSERT_FALSE(destroyed);
+  EXPECT_EQ(pool_->FindUsable("Nova"), made[3]) << "a query takes nothing";
+  EXPECT_EQ(pool_->CreateObject("Nova", tmpl_, {}, nullptr), made[3]);
+  EXPECT_EQ(pool_->CreateObject("Nova", tmpl_, {}, nullptr), made[1]);
+  // The destroyed one is skipped: a new copy is made (its memory may be the old one's).
+  GameObject* fresh = pool_->CreateObject("Nova", tmpl_, {}, nullptr);
+  EXPECT_TRUE(std::find(made.begin(), made.begin() + 4, fresh) == made.begin() + 4);
+  EXPECT_TRUE(fresh->activeSelf());
+  EXPECT_EQ(pool_->GetAllObject("Nova")->size(), 6u);
+
+  // After Clear, hiding an object that is still waiting for its deferred destruction is harmless.
+  GameObject* kept = made[0];
+  pool_->Clear("Nova");
+  kept->SetActive(false);
+  EXPECT_EQ(pool_->FindUsable("Nova"), nullptr);
+  Step(0.05f);
+}
+
+// A pool that goes before the objects it handed out leaves them nothing to call.
+TEST_F(EffectPoolTest, ObjectsOutlivingThePoolCanStillBeHidden) {
+  GameObject* holder = GameObject::Create("Holder");
+  engine::Ref<GameObject> a = pool_->CreateObject("Nova", tmpl_, {}, holder);
+  GameObject::Destroy(pool_->gameObject());
+  Step(0.05f);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->hideListener(), nullptr);
+  a->SetActive(false);
 }
 
 }  // namespace

@@ -372,6 +372,22 @@ TEST(LevelSource, BadSourcesAreRefusedWithTheLine) {
   }
 }
 
+// Every kind of blank line is skipped, wherever it stands; a line of only a vertical tab once
+// reached the word list empty.
+TEST(LevelSource, LinesOfOnlyBlanksAreSkipped) {
+  const std::string plain = "size 2x1 moves 3 targets red:1\ngrid\nrr\n";
+  auto want = LevelSource::Compile(plain, 1, "src");
+  ASSERT_TRUE(want.root.has_value());
+  for (const char* blank : {"\v", "\f", " \v\t\f\r", "\v\v"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(blank)));
+    std::string text = std::string(blank) + "\nsize 2x1\vmoves 3 targets red:1\n" + blank +
+                       "\ngrid\n" + blank + "\nr\vr\n" + blank;
+    auto got = LevelSource::Compile(text, 1, "src");
+    ASSERT_TRUE(got.root.has_value()) << (got.errors.empty() ? "" : got.errors[0]);
+    EXPECT_EQ(*got.root, *want.root);
+  }
+}
+
 TEST(CubeColor, NamesAreThePoolKeysAndColourNamesMapExactly) {
   const std::pair<CubeColor, const char*> names[] = {
       {CubeColor::Blue, "Blue"}, {CubeColor::Green, "Green"}, {CubeColor::Red, "Red"},

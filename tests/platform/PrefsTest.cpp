@@ -33,6 +33,7 @@ class PrefsTest : public ::testing::Test {
   }
   void TearDown() override {
     PlayerPrefs::UseMemory();
+    PlayerPrefs::TakeNotices();
     engine::Log::SetSink(nullptr);
     fs::remove_all(root);
   }
@@ -310,6 +311,7 @@ TEST_F(PrefsTest, DamagedPagesInARealDatabaseAreMovedAside) {
   PlayerPrefs::Close();
   auto size = fs::file_size(File());
   ASSERT_GT(size, 8192u);
+  fs::remove(File() + ".bak");  // nothing to go on from: the store starts over, and says so
   {
     std::fstream f(File(), std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(4096);  // pages 2 and 3 (b-tree pages); the file header stays valid
@@ -389,4 +391,114 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItReported) {
   EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
   PlayerPrefs::Close();
   EXPECT_EQ(IntegrityOf(File()), "ok");
+}
+
+// Whatever happens to the store's file between runs, the player goes on from the newest state
+// that still reads, is told so, and a damaged file is kept aside.
+TEST_F(PrefsTest, LostOrDamagedFileGoesOnFromTheBackup) {
+  struct Loss {
+    const char* what;
+    std::function<void(const std::string& file)> apply;
+    bool keptAside;
+  };
+  const std::vector<Loss> losses = {
+      {"truncated to 0", [](const std::string& f) { fs::resize_file(f, 0); }, false},
+      {"deleted", [](const std::string& f) { fs::remove(f); }, false},
+      {"header garbled",
+       [](const std::string& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.write("garbage garbage!", 16);
+       },
+       true},
+      {"pages garbled",
+       [](const std::string& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(4096);
+         std::string junk(8192, '\xA5');
+         io.write(junk.data(), junk.size());
+       },
+       true},
+  };
+  for (const Loss& loss : losses) {
+    SCOPED_TRACE(loss.what);
+    fs::remove_all(dir);
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    for (int i = 0; i < 40; ++i) PlayerPrefs::SetString("pad" + std::to_string(i), std::string(400, 'p'));
+    PlayerPrefs::SetInt("Level", 9);
+    PlayerPrefs::Save();  // a level end
+    PlayerPrefs::SetInt64("MoneyCount", int64_t{1} << 40);
+    PlayerPrefs::Close();
+    loss.apply(File());
+    fs::remove(File() + "-wal");
+    engine::Log::SetLevel(engine::LogLevel::Off);
+
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    EXPECT_FALSE(PlayerPrefs::ReadOnly());
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 9);
+    EXPECT_EQ(PlayerPrefs::GetInt64("MoneyCount"), int64_t{1} << 40) << "the exit refreshed the backup";
+    EXPECT_EQ(PlayerPrefs::GetString("pad39"), std::string(400, 'p'));
+    auto notices = PlayerPrefs::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u) << "never started over silently: " << testing::PrintToString(notices);
+    EXPECT_NE(notices[0].find("goes on from the progress saved at"), std::string::npos) << notices[0];
+    EXPECT_EQ(AnyMovedAside(dir), loss.keptAside);
+
+    // The restored values are the file's own again: a copy of the main file alone holds them.
+    PlayerPrefs::Close();
+    fs::remove(File() + ".bak");
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 9);
+    PlayerPrefs::Close();
+  }
+}
+
+// A reset the player chose is not undone by the backup, and a fresh store makes no notice.
+TEST_F(PrefsTest, DeleteAllIsNotRestoredAndAnEmptyStartIsQuiet) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_TRUE(PlayerPrefs::TakeNotices().empty());
+  PlayerPrefs::SetInt("Level", 9);
+  PlayerPrefs::Save();
+  ASSERT_TRUE(fs::exists(File() + ".bak"));
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Close();
+  fs::resize_file(File(), 0);
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
+  EXPECT_TRUE(PlayerPrefs::TakeNotices().empty());
+}
+
+// Opens the store as a second copy of the game would: read-only.
+bool OpenWhileAnotherCopyHoldsTheFolder(const std::string& dir) {
+  int holder = open((dir + "/prefs.lock").c_str(), O_RDWR);
+  if (holder < 0 || flock(holder, LOCK_EX | LOCK_NB) != 0) return false;
+  engine::Log::SetLevel(engine::LogLevel::Off);
+  bool opened = PlayerPrefs::Open(dir);
+  engine::Log::SetLevel(engine::LogLevel::Info);
+  close(holder);
+  return opened && PlayerPrefs::ReadOnly();
+}
+
+// A read-only run whose file does not read at all still shows the backup's progress.
+TEST_F(PrefsTest, ReadOnlyRunFallsBackToTheBackup) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("Level", 7);
+  PlayerPrefs::Close();
+  {
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << std::string(8192, '\x5A');
+  }
+  ASSERT_TRUE(OpenWhileAnotherCopyHoldsTheFolder(dir));
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 7);
+  auto notices = PlayerPrefs::TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("copy saved at"), std::string::npos) << notices[0];
+}
+
+// A data folder whose name holds URI characters still opens its own file when only reading.
+TEST_F(PrefsTest, ReadOnlyOpenOfAFolderNamedLikeAUri) {
+  dir = root + "/odd?mode=rw#%41";
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("Level", 5);
+  PlayerPrefs::Close();
+  ASSERT_TRUE(OpenWhileAnotherCopyHoldsTheFolder(dir));
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 5);
 }
