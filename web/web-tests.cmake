@@ -21,7 +21,10 @@ list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   "/tests/platform/(SdlBackend|RenderCache|TextRenderer|TextTranslations)Test\\.cpp$")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # the desktop's SQLite file store; the page's store is tested in web/tests/WebPrefsTest.cpp
-  "/tests/platform/PrefsTest\\.cpp$")
+  "/tests/platform/PrefsTest\\.cpp$|/tests/flow/WinSafePointTest\\.cpp$")
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
+  # a program of its own that starts and kills the game binary
+  "/tests/crash/")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # Botan's ciphers and the translation workbook's zip/XML readers have no wasm build
   "/tests/toolutil/(Cipher|LanguageExcel)Test\\.cpp$")

@@ -488,7 +488,7 @@ bool OpenReadOnly(const std::string& where, const std::string& path, const std::
   Values rows;
   if (!FileExists(path) || LoadReadOnly(path, error)) {
     // A store that reads as empty while the backup holds progress lost its content.
-    if (All().empty() && LoadBackup(path, rows)) LoadIntoCache(std::move(rows));
+    if (PlayerPrefs::All().empty() && LoadBackup(path, rows)) LoadIntoCache(std::move(rows));
     g.dir = where;
     g.readOnly = true;
     Notify("Progress cannot be saved: " + why + ". This run shows what was saved and keeps changes only until you quit.");

@@ -1,11 +1,6 @@
 // The level's referee in the running game scene: targets, moves, stars, win and loss.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "GameSceneHarness.h"
@@ -136,53 +131,6 @@ TEST_F(LevelTargetTest, WinTurnsMovesIntoStars) {
     EXPECT_EQ(s["victoryPanel"], true);
     EXPECT_EQ(s["stars"], movesLeft);
   }
-}
-
-// A win is a safe point: the store's file alone holds it at once, with a fresh backup, and a
-// win at the last level number the store can hold stays there instead of wrapping.
-TEST_F(LevelTargetTest, AWinIsSavedAtOnceAndTheLastLevelNumberDoesNotWrap) {
-  namespace fs = std::filesystem;
-  std::string data = (fs::temp_directory_path() / "orblink-win-XXXXXX").string();
-  ASSERT_NE(mkdtemp(data.data()), nullptr);
-  assets_.WriteLevel(kLevel, LevelJson({"rgby", "byrg", "rgby"}, 5, {{"e_red", 1}}));
-  engine::World::Get().Reset();
-  engine::Screen::SetSize(1080, 1920);
-  app::AppOptions o;
-  o.headless = true;
-  o.scene = 1;
-  o.dataDir = data;
-  o.assets = assets_.dir();
-  engine::PlayerPrefs::Open(data);
-  engine::PlayerPrefs::SetInt("Level", kLevel);
-  engine::PlayerPrefs::Close();
-  ASSERT_TRUE(app::Boot(o));
-  ASSERT_TRUE(Settle());
-  LevelTargetManager* m = LevelTargetManager::instance();
-  engine::PlayerPrefs::SetInt("Level", std::numeric_limits<int>::max());
-  engine::PlayerPrefs::SetInt("StarCount", std::numeric_limits<int>::max() - 2);
-  m->UpdateTargetCount("e_red");
-  ASSERT_TRUE(m->IsWinGame);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), std::numeric_limits<int>::max());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("StarCount"), std::numeric_limits<int>::max());
-
-  // Copies of the main file and of the backup, each alone, hold the win.
-  for (const char* name : {"prefs.sqlite3", "prefs.sqlite3.bak"}) {
-    SCOPED_TRACE(name);
-    std::string copy = data + "/copy-" + name;
-    fs::create_directories(copy);
-    fs::copy_file(data + "/" + name, copy + "/prefs.sqlite3");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((copy + "/prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = 'Level'", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int64(st, 0), std::numeric_limits<int>::max());
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-  }
-  engine::World::Get().Reset();
-  engine::PlayerPrefs::UseMemory();
-  fs::remove_all(data);
 }
 
 TEST_F(LevelTargetTest, LevelWithoutTargetsIsNeverWon) {
