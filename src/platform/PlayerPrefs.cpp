@@ -379,31 +379,56 @@ bool SyncPath(const std::string& p, int flags) {
   return ok;
 }
 
-// A fresh whole copy through SQLite (a page that no longer reads fails the copy, so a damaged
-// store never replaces a good backup), made durable under a temporary name and then swapped in,
-// so a kill at any instant leaves either the old backup or the new one. An empty store is not
-// copied: it would only replace progress that may still be needed.
+// The store's pages still read as a whole database (no disk fault since it was opened).
+bool ReadsWhole() {
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(g.db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW &&
+            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+  sqlite3_finalize(st);
+  return ok;
+}
+
+// Copies the store file, just checkpointed so it alone holds every value and checked to read
+// whole (a damaged store never replaces a good backup), under a temporary name, makes the copy
+// durable and then swaps it in: a kill at any instant leaves either the old backup or the new
+// one. One fsync for the copy and one for the folder (SQLite's own copy, VACUUM INTO, costs
+// some forty). An empty store is not copied: it would only replace progress that may still be
+// needed.
 bool WriteBackup() {
   if (!g.db || g.readOnly || PlayerPrefs::All().empty()) return false;
-  std::string bak = BackupPath(g.dir + "/" + kFileName), tmp = bak + ".tmp";
-  ::unlink(tmp.c_str());
-  // VACUUM INTO takes an existing file only when it is empty; making it here keeps it private.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(g.db, "VACUUM INTO ?1", -1, &st, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, tmp.data(), static_cast<int>(tmp.size()), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-  }
-  sqlite3_finalize(st);
-  bool ok = rc == SQLITE_DONE && SyncPath(tmp, O_RDONLY) && std::rename(tmp.c_str(), bak.c_str()) == 0;
-  if (!ok) {
-    Log::Warning(std::string("PlayerPrefs: could not refresh the backup (") +
-                 (rc == SQLITE_DONE ? std::strerror(errno) : sqlite3_errmsg(g.db)) + ")");
-    ::unlink(tmp.c_str());
+  if (!ReadsWhole()) {
+    Log::Error("PlayerPrefs: the store no longer reads whole; the backup is kept as it was");
     return false;
   }
+  std::string path = g.dir + "/" + kFileName, bak = BackupPath(path), tmp = bak + ".tmp";
+  auto fail = [&](const char* what) {
+    Log::Warning(std::string("PlayerPrefs: could not refresh the backup (") + what + ": " +
+                 std::strerror(errno) + ")");
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail("read");
+  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0) {
+    ::close(in);
+    return fail("create");
+  }
+  char buf[1 << 16];
+  ssize_t n = 0;
+  bool ok = true;
+  while (ok && (n = ::read(in, buf, sizeof buf)) > 0)
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      ok = w > 0;
+      done += w > 0 ? w : 0;
+    }
+  ok = ok && n == 0 && ::fsync(out) == 0;
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) return fail("write");
+  if (std::rename(tmp.c_str(), bak.c_str()) != 0) return fail("rename");
   SyncPath(g.dir, O_RDONLY | O_DIRECTORY);  // the rename itself survives a power cut
   return true;
 }
