@@ -32,9 +32,19 @@ void ColourSymbols::Awake() {
 }
 
 void ColourSymbols::LateUpdate() {
-  const bool on = assist::SymbolsOn();
-  SyncBalls(on);
-  SyncTargets(on);
+  if (!assist::SymbolsOn()) {
+    // Switched off: every symbol goes once, pooled balls' too (they come back as they left),
+    // and the frames after that cost nothing.
+    if (anyShown_) {
+      for (const auto& s : made_)
+        if (GameObject* g = s.get()) g->SetActive(false);
+      anyShown_ = false;
+    }
+    return;
+  }
+  anyShown_ = true;
+  SyncBalls(true);
+  SyncTargets(true);
 }
 
 void ColourSymbols::SyncBalls(bool on) {
@@ -59,6 +69,7 @@ void ColourSymbols::SyncBalls(bool on) {
       const float side = (picture ? picture->size.x : skins::kBallMeshSize) * kBallShare;
       sr->size = {side, side};
       sr->sortingOrder = kBallOrder;
+      made_.push_back(sym);
     }
     auto* sr = sym->GetComponent<engine::SpriteRenderer>();
     if (!sr) continue;
@@ -94,6 +105,7 @@ void ColourSymbols::SyncTargets(bool on) {
       auto* img = badge->AddComponent<engine::Image>();
       img->sprite = sprites_[size_t(colour)];
       img->raycastTarget = false;
+      made_.push_back(badge);
     }
     if (!badge->activeSelf()) badge->SetActive(true);
   }

@@ -198,6 +198,20 @@ TEST_F(PlayerAidsTest, SymbolsForOneRunAreNotStoredAndFollowTheBallsThroughAClea
   ASSERT_TRUE(Settle());
   Step();
   ExpectSymbols(Board(), true);
+
+  // Switched off, balls that come back from the pool with a symbol show none.
+  assist::SetSymbolsForRun(false);
+  Step();
+  const rules::Board& b = Ctl()->ReadBoard();
+  rules::ChainSearch search;
+  search.Enumerate(b);
+  std::vector<std::pair<int, int>> chain;
+  for (int i : search.Longest()) chain.emplace_back(b.ColOf(i), b.RowOf(i));
+  ASSERT_GE(chain.size(), 3u);
+  Drag(chain);
+  ASSERT_TRUE(Settle());
+  Step();
+  ExpectSymbols(Board(), false);
 }
 
 // The symbols are the board's, drawn over whatever picture a skin's balls have: every skin of
