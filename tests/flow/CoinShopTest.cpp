@@ -104,8 +104,11 @@ TEST_F(CoinShopTest, PurchasesGrantTheirProductAndSaySo) {
     for (int f = 0; f < 180 && engine::Inspect::Toasts().empty(); ++f) app::StepFrame(kDt);
     app::StepFrame(kDt);
     EXPECT_DOUBLE_EQ(PlayerPrefs::GetDouble("MoneyCount", 0), c.coins) << "stored at once";
-    if (c.coins > 1000) EXPECT_EQ(MoneyLine(), "2000") << "above 1000 coins the line jumps";
-    if (c.coins > 0 && c.coins <= 1000) EXPECT_NE(MoneyLine(), MS_BtnMgr::Whole(c.coins)) << "still counting up";
+    if (c.coins > 1000) {
+      EXPECT_EQ(MoneyLine(), "2000") << "above 1000 coins the line jumps";
+    } else if (c.coins > 0) {
+      EXPECT_NE(MoneyLine(), MS_BtnMgr::Whole(c.coins)) << "still counting up";
+    }
     // The count-up ends on the total (each of its steps waits at least a frame, so a large
     // amount takes longer than its nominal 1.5 s).
     std::string total = c.coins > 0 ? MS_BtnMgr::Whole(c.coins) : MS_BtnMgr::TwoDecimals(0);

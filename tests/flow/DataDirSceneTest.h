@@ -34,7 +34,9 @@ class DataDirSceneTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
   // Starts the program on `scene` as a fresh launch: only what was stored carries over.
-  void Launch(int scene, std::vector<std::pair<std::string, std::string>> prefs = {}) {
+  // `assets`: another assets folder (a test's own levels); empty: the shipped one.
+  void Launch(int scene, std::vector<std::pair<std::string, std::string>> prefs = {},
+              const std::string& assets = "") {
     app::Shutdown();
     engine::World::Get().Reset();
     engine::Inspect::ClearToasts();
@@ -45,6 +47,7 @@ class DataDirSceneTest : public ::testing::Test {
     o.seed = 1;
     o.dataDir = dir_;
     o.prefs = std::move(prefs);
+    o.assets = assets;
     ASSERT_TRUE(app::Boot(o));
   }
   // Forgets every save (a new install): a new folder, since the browser build keeps a folder's

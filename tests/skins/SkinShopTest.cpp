@@ -13,8 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "../flow/DataDirSceneTest.h"
+#include "../flow/GameSceneHarness.h"
 #include "app/common/App.h"
 #include "board/AssetConfig.h"
+#include "board/CubeColorTable.h"
+#include "board/GameControl.h"
 #include "flow/CurrencyManager.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
@@ -134,7 +137,9 @@ TEST(SkinCatalogueTest, EverySkinHasACompleteLookOfItsOwn) {
       EXPECT_GT(engine::Resources::LoadSprite(look.balls[size_t(i)]).width, 0);
       EXPECT_GT(engine::Resources::LoadSprite(look.targets[size_t(i)]).width, 0);
     }
-    if (!look.bgImage.empty()) EXPECT_GT(engine::Resources::LoadSprite(look.bgImage).width, 0);
+    if (!look.bgImage.empty()) {
+      EXPECT_GT(engine::Resources::LoadSprite(look.bgImage).width, 0);
+    }
     EXPECT_TRUE(looks.insert(skins::AssetFolderOf(e.name) + "|" + look.bgImage + "|" +
                              std::to_string(look.bgColor.r) + std::to_string(look.bgColor.g)).second);
     std::ifstream in(engine::Resources::FindFile(look.balls[0], {".png"}), std::ios::binary);
@@ -270,7 +275,8 @@ TEST_F(SkinShopTest, TheSelectionSurvivesARestartAndReachesTheBoard) {
   EXPECT_DOUBLE_EQ(Coins(), 100);
 }
 
-// Plain backgrounds: white is drawn in an opaque grey, black turns the chain lines white.
+// Plain backgrounds: white is drawn in an opaque grey, black turns the chain lines white; the
+// board shows both, and a chain drawn on it takes the line colour.
 TEST_F(SkinShopTest, PlainBackgroundsGreyWhiteAndLightenTheLine) {
   struct Case {
     const char* skin;
@@ -280,6 +286,9 @@ TEST_F(SkinShopTest, PlainBackgroundsGreyWhiteAndLightenTheLine) {
       {"P1_Skin4", SkinSwitch::kWhiteBackground, false},
       {"P3_Skin1", {0, 0, 0, 1}, true},
   };
+  gamescenetest::TempAssets assets;
+  // The top row's three reds make a chain.
+  assets.WriteLevel(2, gamescenetest::LevelJson({"rrrb", "gbyg", "bygy"}, 5, {{"e_red", 3}}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);
     Wipe();
@@ -290,11 +299,22 @@ TEST_F(SkinShopTest, PlainBackgroundsGreyWhiteAndLightenTheLine) {
     EXPECT_EQ(s->BGColor, c.board);
     EXPECT_EQ(s->BGColor.a, 1.f);
     EXPECT_EQ(s->_whileLine, c.whiteLine);
-    Start(1, {{"Level", "2"}});
-    Frames(5);
+
+    Launch(1, {{"Level", "2"}}, assets.dir());
+    for (int i = 0; i < 1200 && !engine::Inspect::settled()(); ++i) Frames(1);
     auto* bg = GameObject::Find("GameBG")->GetComponentInChildren<engine::Image>(true);
     EXPECT_FALSE(bg->sprite);
     EXPECT_EQ(bg->color, c.board);
+    auto cell = [](int col) { return *engine::Inspect::cellScreen()(col, 2); };
+    engine::Input::FeedPointerDown(cell(0));
+    Frames(2);
+    engine::Input::FeedPointerMove(cell(1));
+    Frames(3);
+    ASSERT_FALSE(GameControl::instance()->Linelist.empty());
+    auto* line = GameControl::instance()->Linelist.back()->GetComponent<engine::LineRenderer>();
+    EXPECT_EQ(line->startColor, c.whiteLine ? engine::Color::white() : GetBallDisplayColor(CubeColor::Red));
+    engine::Input::FeedPointerUp(cell(1));
+    Frames(1);
   }
 }
 
