@@ -110,6 +110,7 @@ void PanelFrames(benchmark::State& state, int reds, const char* name, int shownF
   state.counters["median_us"] = frames[frames.size() / 2];
   state.counters["p95_us"] = frames[frames.size() * 95 / 100];
   state.counters["max_us"] = frames.back();
+  state.counters["scaled_kB"] = double(video.scaledCopyBytes()) / 1024.0;
 }
 
 void BM_VictoryPanelOpenFrame(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 1); }

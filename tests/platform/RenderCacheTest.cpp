@@ -11,6 +11,7 @@
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlVideo.h"
+#include "PixelDiff.h"
 
 using namespace engine;
 
@@ -78,15 +79,6 @@ struct Video {
     return px;
   }
 };
-
-int WorstChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  if (a.size() != b.size() || a.empty()) return 256;
-  int worst = 0;
-  for (size_t i = 0; i < a.size(); ++i)
-    for (int sh = 0; sh < 32; sh += 8)
-      worst = std::max(worst, std::abs(static_cast<int>((a[i] >> sh) & 0xFF) - static_cast<int>((b[i] >> sh) & 0xFF)));
-  return worst;
-}
 
 struct CacheCase {
   const char* name;

@@ -210,16 +210,38 @@ struct SdlVideo::Impl {
 
   // The software renderer scales with a linear filter on every blit. A sprite drawn at the
   // same size frame after frame (the board, the panels) is scaled once and kept here; sizes
-  // that change every frame (a pulse) never stay long enough to be kept.
+  // that change every frame (a pulse) never stay long enough to be kept. A piece of a texture
+  // counts as well: a nine-sliced panel stretches its edges and middle, and SDL would scale and
+  // blend those again on every frame the panel is drawn.
   struct Scaled {
     SDL_Surface* pixels = nullptr;   // drawn straight into the offscreen surface
     blend::AlphaRuns runs;           // of `pixels`
     SDL_Texture* texture = nullptr;  // or through the renderer when there is no such surface
+    // A piece of one colour (a panel's middle, mostly) scales to that colour: kept as a fill.
+    bool uniform = false;
+    uint32_t colour = 0;
     uint64_t lastFrame = 0;
     int frames = 0;  // distinct frames this size was drawn in
     size_t bytes = 0;
   };
-  std::unordered_map<uint64_t, Scaled> scaled;
+  struct ScaledKey {
+    TextureId id;
+    SDL_Rect src;
+    int w, h;
+    bool operator==(const ScaledKey& o) const {
+      return id == o.id && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+             w == o.w && h == o.h;
+    }
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const {
+      uint64_t h = static_cast<uint32_t>(k.id);
+      for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.w, k.h})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
   size_t scaledBytes = 0;
   static constexpr size_t kScaledBudget = 48u << 20;
   static constexpr int kFramesBeforeScaling = 3;
@@ -384,25 +406,30 @@ struct SdlVideo::Impl {
     sc.bytes = 0;
   }
 
-  // A copy of the whole texture at w x h, once that size has been drawn in a few frames.
-  const Scaled* ScaledCopy(TextureId id, TextureSlot& t, int w, int h) {
+  // A copy of the texture's piece `src` at w x h, once that size has been drawn in a few frames.
+  const Scaled* ScaledCopy(TextureId id, TextureSlot& t, const SDL_Rect& src, int w, int h) {
     if (!t.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
-    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) |
-                   (static_cast<uint64_t>(w) << 16) | static_cast<uint64_t>(h);
-    Scaled& sc = scaled[key];
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > t.w || src.y + src.h > t.h)
+      return nullptr;
+    Scaled& sc = scaled[ScaledKey{id, src, w, h}];
     if (sc.lastFrame != frame) {
       sc.lastFrame = frame;
       ++sc.frames;
     }
-    if (sc.pixels) return &sc;
+    if (sc.pixels || sc.uniform) return &sc;
     if (sc.frames < kFramesBeforeScaling) return nullptr;
+    if (surface && UniformColour(t.pixels, src, sc.colour)) {
+      sc.uniform = true;
+      return &sc;
+    }
     size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (bytes > kScaledBudget / 4) return nullptr;
     while (scaledBytes + bytes > kScaledBudget && EvictOldestScaled()) {
     }
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!px) return nullptr;
-    if (SDL_SoftStretchLinear(t.pixels, nullptr, px, nullptr) != 0) {
+    SDL_Rect from = src;
+    if (SDL_SoftStretchLinear(t.pixels, &from, px, nullptr) != 0) {
       SDL_FreeSurface(px);
       sc.frames = -1000000;  // do not try this size again
       return nullptr;
@@ -420,6 +447,16 @@ struct SdlVideo::Impl {
     sc.bytes = bytes;
     scaledBytes += bytes;
     return &sc;
+  }
+
+  static bool UniformColour(const SDL_Surface* s, const SDL_Rect& r, uint32_t& colour) {
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    colour = *(reinterpret_cast<const uint32_t*>(base + r.y * s->pitch) + r.x);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(base + y * s->pitch) + r.x;
+      if (std::any_of(row, row + r.w, [&](uint32_t p) { return p != colour; })) return false;
+    }
+    return true;
   }
 
   bool EvictOldestScaled() {
@@ -676,10 +713,14 @@ struct SdlVideo::Impl {
       src.h = static_cast<int>(std::lround(blit.v1 * tex->h)) - src.y;
       bool straight = blit.angle == 0 && blit.flip == 0;
       const Scaled* pre = nullptr;
-      if (straight && whole && (dst.w != tex->w || dst.h != tex->h)) pre = ScaledCopy(c.texture, *tex, dst.w, dst.h);
+      if (straight && (dst.w != src.w || dst.h != src.h)) pre = ScaledCopy(c.texture, *tex, src, dst.w, dst.h);
       if (surface && straight && (pre || (dst.w == src.w && dst.h == src.h))) {
         blend::Mod mod{col.r, col.g, col.b, col.a};
-        if (pre) {
+        if (pre && pre->uniform) {
+          uint32_t p = mod.identity() ? pre->colour : blend::Modulate(pre->colour, mod);
+          DirectFill(dst, {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+                           static_cast<Uint8>(p >> 24)});
+        } else if (pre) {
           DirectBlit(pre->pixels, pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
         } else {
           if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
@@ -1116,5 +1157,6 @@ Vector2 SdlVideo::WindowToViewport(float x, float y) const { return impl_->Windo
 TextRenderer* SdlVideo::text() { return impl_->text.get(); }
 int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
 size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
+size_t SdlVideo::scaledCopyBytes() const { return impl_->scaledBytes; }
 
 }  // namespace engine

@@ -72,6 +72,8 @@ class SdlVideo {
   int lastGeometryCalls() const;
   // Commands of the last Render taken from the kept layer instead of drawn (0: drawn whole).
   size_t lastCachedCommands() const;
+  // Bytes held by scaled copies of sprites and of the pieces of nine-sliced panels.
+  size_t scaledCopyBytes() const;
 
  private:
   struct Impl;
