@@ -150,3 +150,8 @@ Tween CATool::ChangeFade(Image* _image, float fromValue, float toValue, float du
 }
 
 Vector3 CATool::PointVec2ToVec3(Vector2 vec2, float z) { return Tool::PointVec2ToVec3(vec2, z); }
+
+void CATool::YieldAniFinish(engine::Component* callObj, engine::Animator* ani, int layer,
+                            const std::string& aniName, std::function<void()> action) {
+  Tool::YieldAniFinish(callObj, ani, layer, aniName, std::move(action));
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Resources.h"
@@ -31,6 +32,8 @@ class CATool {
 
   // The same helpers as Tool's.
   static engine::Vector3 PointVec2ToVec3(engine::Vector2 vec2, float z);
+  static void YieldAniFinish(engine::Component* callObj, engine::Animator* ani, int layer,
+                             const std::string& aniName, std::function<void()> action);
   template <class T>
   static T DeepCopy(const T& obj);
 };

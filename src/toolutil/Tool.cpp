@@ -111,3 +111,26 @@ engine::Vector3 Tool::PointVec2ToVec3(engine::Vector2 vec2, float z) {
   if (!cam) return {vec2.x, vec2.y, z};
   return cam->ScreenToWorldPoint({vec2.x, vec2.y, z});
 }
+
+namespace {
+// One frame's wait and test; a failed test starts the same routine again on the caller, so a
+// caller that stops (inactive, destroyed) ends the wait with it.
+engine::Routine AniFinishStep(engine::Ref<engine::Component> callObj, engine::Ref<engine::Animator> ani,
+                              int layer, std::string aniName, std::function<void()> action) {
+  co_await engine::NextFrame();
+  if (!ani) co_return;
+  engine::AnimatorStateInfo info = ani->GetCurrentAnimatorStateInfo(layer);
+  if (info.IsName(aniName) && info.normalizedTime > 1.f) {
+    if (action) action();
+    co_return;
+  }
+  if (callObj)
+    callObj->StartCoroutine(AniFinishStep(callObj, ani, layer, std::move(aniName), std::move(action)));
+}
+}  // namespace
+
+void Tool::YieldAniFinish(engine::Component* callObj, engine::Animator* ani, int layer,
+                          const std::string& aniName, std::function<void()> action) {
+  if (!callObj) return;
+  callObj->StartCoroutine(AniFinishStep(callObj, ani, layer, aniName, std::move(action)));
+}

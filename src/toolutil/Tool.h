@@ -2,12 +2,15 @@
 // General helpers: string arrays in the preferences store, time stamps, random numbers, text
 // assets, screen-to-world points and copies.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Clock.h"
+#include "platform/Component.h"
 #include "platform/Math.h"
 
 class Tool {
@@ -41,6 +44,12 @@ class Tool {
   static std::vector<int> RandomTheNum(int length);
   // The text asset `name` (a resource path), or nullopt when it is missing or empty.
   static std::optional<std::string> JsonRead(const std::string& name);
+  // Calls `action` once `ani`'s current state on `layer` is `aniName` and has played through
+  // (normalized time above 1), checking once a frame on `callObj`'s routines. The wait ends
+  // without calling when `callObj` stops running routines (inactive or destroyed) or `ani` is
+  // gone.
+  static void YieldAniFinish(engine::Component* callObj, engine::Animator* ani, int layer,
+                             const std::string& aniName, std::function<void()> action);
   // A screen point (pixels) at depth z in front of the main camera, as a world point; the point
   // itself (z added) when there is no camera.
   static engine::Vector3 PointVec2ToVec3(engine::Vector2 vec2, float z);

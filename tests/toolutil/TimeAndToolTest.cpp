@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 
 #include "../platform/EngineTestUtil.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
@@ -195,6 +197,52 @@ TEST(ToolHelpers, TextAssetsAndScreenPoints) {
   Vector3 top = Tool::PointVec2ToVec3({540, 1920}, 10);
   EXPECT_NEAR(top.y, cam->orthographicSize, 1e-3);
   World::Get().Reset();
+}
+
+
+// Waiting for an animation: the callback comes once, on the first frame after the named state
+// has played through; another state, a caller gone quiet, or an animator destroyed never call it.
+class AniFinishTest : public enginetest::WorldTest {};
+
+TEST_F(AniFinishTest, CallsOnceWhenTheNamedStateHasPlayedThrough) {
+  GameObject* g = GameObject::Create("Chest");
+  auto* ani = g->AddComponent<Animator>();
+  ani->AddState("open", 0.5f);
+  ani->AddState("idle", 1.f);
+  ani->Play("open");
+  int called = 0;
+  float at = -1, t = 0;
+  Tool::YieldAniFinish(ani, ani, 0, "open", [&] { ++called; at = t; });
+  for (int f = 0; f < 120; ++f) {
+    Step();
+    t += enginetest::kDt;
+  }
+  EXPECT_EQ(called, 1);
+  EXPECT_NEAR(at, 0.5f, 2.5f * enginetest::kDt);
+  EXPECT_EQ(ani->GetCurrentAnimatorStateInfo(1).name, "") << "a layer never played is empty";
+
+  struct Case { const char* why; std::function<void(GameObject*, Animator*)> spoil; };
+  const Case cases[] = {
+      {"another state plays", [](GameObject*, Animator* a) { a->Play("idle"); }},
+      {"the caller goes inactive", [](GameObject* o, Animator*) { o->SetActive(false); }},
+      {"the animator is destroyed", [](GameObject*, Animator* a) { GameObject::Destroy(a); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    GameObject* o = GameObject::Create("Waiter");
+    GameObject* h = GameObject::Create("Holder");
+    auto* waiter = o->AddComponent<Animator>();  // any component runs the routine
+    auto* a = h->AddComponent<Animator>();
+    a->AddState("open", 0.5f);
+    a->AddState("idle", 0.1f);
+    a->Play("open");
+    int n = 0;
+    Tool::YieldAniFinish(waiter, a, 0, "open", [&] { ++n; });
+    Step(3);
+    c.spoil(o, a);
+    Run(1.5f);
+    EXPECT_EQ(n, 0);
+  }
 }
 
 }  // namespace
