@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <bit>
 #include <cstdlib>
 
 #include "board/CellVocabulary.h"
@@ -301,30 +302,40 @@ constexpr int kLastShift = kMaxCells - 64;
 static_assert(kLastShift + 7 <= kStampShift, "cell set, last cell and stamp share two words");
 }  // namespace
 
-void ChainSearch::Seen::Begin(size_t expected) {
-  size_t cap = 64;
-  while (cap < expected * 2) cap <<= 1;
-  if (slots_.size() < cap) {
-    slots_.assign(cap, Slot{});
-    now_ = 0;
-  }
+void ChainSearch::Seen::NextStamp() {
   if (++now_ == (uint64_t(1) << kStampShift)) {  // the stamp wrapped: start afresh once
     for (Slot& s : slots_) s.high = 0;
     now_ = 1;
   }
+}
+
+void ChainSearch::Seen::Begin() {
+  // Boards of one play ask for much the same room move after move: half the last search's
+  // table saves most of the regrowing.
+  cap_ = std::max<size_t>(4096, cap_ / 2);
+  if (slots_.size() < cap_) slots_.resize(cap_);
+  NextStamp();
   count_ = 0;
 }
 
 bool ChainSearch::Seen::Insert(uint64_t low, uint64_t high) {
   assert(high <= kKeyBits);
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  if ((count_ + 1) * 2 > cap_) Grow();
   return Put(low, high);
+}
+
+size_t ChainSearch::Seen::Home(uint64_t low, uint64_t high) const {
+  return size_t(Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1))) & (cap_ - 1);
+}
+
+void ChainSearch::Seen::Prefetch(uint64_t low, uint64_t high) const {
+  if (cap_) __builtin_prefetch(&slots_[Home(low, high)]);
 }
 
 bool ChainSearch::Seen::Put(uint64_t low, uint64_t high) {
   const uint64_t stamped = high | (now_ << kStampShift);
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = size_t(Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1))) & mask;; i = (i + 1) & mask) {
+  const size_t mask = cap_ - 1;
+  for (size_t i = Home(low, high);; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if ((s.high >> kStampShift) != now_) {
       s.low = low;
@@ -337,12 +348,14 @@ bool ChainSearch::Seen::Put(uint64_t low, uint64_t high) {
 }
 
 void ChainSearch::Seen::Grow() {
-  std::vector<Slot> live;
-  live.reserve(count_);
-  for (const Slot& s : slots_)
-    if ((s.high >> kStampShift) == now_) live.push_back(s);
-  slots_.assign(slots_.size() * 2, Slot{});
-  now_ = 1;
+  std::vector<Slot>& live = live_;
+  live.clear();
+  for (size_t i = 0; i < cap_; ++i)
+    if ((slots_[i].high >> kStampShift) == now_) live.push_back(slots_[i]);
+  cap_ *= 2;
+  if (slots_.size() < cap_) slots_.resize(cap_);
+  // A new stamp empties the table without touching it; the live keys go back in under it.
+  NextStamp();
   count_ = 0;
   for (const Slot& s : live) Put(s.low, s.high & kKeyBits);
 }
@@ -366,8 +379,8 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
   flat_.clear();
   starts_.clear();
   steps_ = 0;
-  seenSets_.Begin(budget / 4);
-  seenStates_.Begin(budget);
+  seenSets_.Begin();
+  seenStates_.Begin();
   const int n = b.size();
   int linkable = 0;
   for (int i = 0; i < n; ++i) {
@@ -381,6 +394,21 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
         const int j = b.Index(c, r);
         if (Linkable(b.cells[size_t(j)])) nbr_[size_t(i)][size_t(nbrCount_[size_t(i)]++)] = int8_t(j);
       }
+  }
+  for (int i = 0; i < n; ++i) {
+    const Cell& ci = b.cells[size_t(i)];
+    if (!Linkable(ci)) continue;
+    // Only an any-colour ball lets the chain's colour decide what follows it.
+    const int colours = ci.kind == Kind::Any ? kCubeColorCount : 1;
+    for (int k = 0; k < colours; ++k) {
+      std::array<uint64_t, 2> set{};
+      for (int t = 0; t < nbrCount_[size_t(i)]; ++t) {
+        const int j = nbr_[size_t(i)][size_t(t)];
+        if (MayFollow(&ci, CubeColor(k), b.cells[size_t(j)])) set[size_t(j >> 6)] |= uint64_t(1) << (j & 63);
+      }
+      follow_[size_t(i)][size_t(k)] = set;
+    }
+    if (colours == 1) follow_[size_t(i)].fill(follow_[size_t(i)][0]);
   }
   if (linkable == 0) return;
   const size_t perStart = std::max<size_t>(64, budget / size_t(linkable));
@@ -405,20 +433,24 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
     starts_.push_back(uint32_t(flat_.size()));
     flat_.insert(flat_.end(), path_.begin(), path_.end());
   }
-  const Cell& pre = b.cells[size_t(last)];
+  [[maybe_unused]] const Cell& pre = b.cells[size_t(last)];
   std::array<std::pair<int, int>, 8> next;
   int k = 0;
+  assert(colourValue >= 0 && colourValue < kCubeColorCount);
+  const std::array<uint64_t, 2>& mayFollow = follow_[size_t(last)][size_t(colourValue)];
   for (int t = 0; t < nbrCount_[size_t(last)]; ++t) {
     const int j = nbr_[size_t(last)][size_t(t)];
     const Cell& cj = b.cells[size_t(j)];
-    if (mask_.Has(j) || !MayFollow(&pre, colour, cj)) continue;
+    if (mask_.Has(j) || !((mayFollow[size_t(j >> 6)] >> (j & 63)) & 1u)) continue;
+    assert(MayFollow(&pre, colour, cj));
     const CubeColor after = ChainColourAfter(colour, cj);
-    int onward = 0;
-    for (int u = 0; u < nbrCount_[size_t(j)]; ++u) {
-      const int q = nbr_[size_t(j)][size_t(u)];
-      if (!mask_.Has(q) && MayFollow(&cj, after, b.cells[size_t(q)])) ++onward;
-    }
+    const std::array<uint64_t, 2>& onwardSet = follow_[size_t(j)][size_t(after)];
+    const int onward = std::popcount(onwardSet[0] & ~mask_.low()) + std::popcount(onwardSet[1] & ~mask_.high());
     next[size_t(k++)] = {onward, j};
+    uint64_t low = mask_.low(), high = mask_.high();
+    (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
+    seenStates_.Prefetch(low, high | uint64_t(j) << kLastShift);
+    if (path_.size() >= 2) seenSets_.Prefetch(low, high);
   }
   // Insertion sort: at most eight entries.
   for (int x = 1; x < k; ++x)

@@ -197,18 +197,27 @@ class ChainSearch {
   // and stamp share 16 bytes, so a probe touches one cache line and the table stays small.
   class Seen {
    public:
-    void Begin(size_t expected);
+    void Begin();
     // `high` holds at most 32 bits. True when the key is new.
     bool Insert(uint64_t low, uint64_t high);
+    // Starts loading the key's home slot. The table is far larger than the caches and a walk
+    // knows its next few keys ahead, so their misses overlap instead of stalling one by one.
+    void Prefetch(uint64_t low, uint64_t high) const;
 
    private:
     struct Slot {
       uint64_t low = 0;
       uint64_t high = 0;  // the key's high bits, the stamp above them
     };
+    size_t Home(uint64_t low, uint64_t high) const;
     void Grow();
     bool Put(uint64_t low, uint64_t high);
+    void NextStamp();
+    // Only the first cap_ slots are in use: most searches hold a few thousand keys, and a table
+    // sized for the largest one would spread them over megabytes, one cache miss per key.
     std::vector<Slot> slots_;
+    size_t cap_ = 0;
+    std::vector<Slot> live_;  // Grow's scratch
     uint64_t now_ = 0;
     size_t count_ = 0;
   };
@@ -222,6 +231,9 @@ class ChainSearch {
   size_t steps_ = 0;
   std::array<std::array<int8_t, 8>, kMaxCells> nbr_{};
   std::array<int8_t, kMaxCells> nbrCount_{};
+  // follow_[i][colour]: the neighbours that may follow cell i in a chain of that colour, as the
+  // two words of a CellSet. The walk counts each step's ways on from these with a popcount.
+  std::array<std::array<std::array<uint64_t, 2>, kCubeColorCount>, kMaxCells> follow_{};
   Seen seenSets_;
   Seen seenStates_;
 };
