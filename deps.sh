@@ -6,6 +6,8 @@ libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-de
 fonts-noto-core fonts-noto-cjk gnuplot-nox libbotan-2-dev
 libharfbuzz-dev libfribidi-dev libicu-dev
 libzip-dev libpugixml-dev libcurl4-openssl-dev libpng-dev"
+# The sanitizer build and the fuzz targets (.ci/sanitize): clang with its libFuzzer runtime.
+PKGS="$PKGS clang libclang-rt-14-dev"
 # The browser build and its test.
 PKGS="$PKGS emscripten nodejs npm chromium lame vorbis-tools pngquant"
 # On a fresh machine's first boot the automatic updates often hold the package manager's lock;

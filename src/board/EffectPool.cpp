@@ -118,7 +118,6 @@ void EffectPool::Clear(const std::string& key) {
     Detach(r);  // destruction is deferred: a hide until then must not reach a forgotten key
     if (GameObject* g = r.get()) GameObject::Destroy(g);
   }
-  cache.erase(it);
   if (auto f = freeLists_.find(key); f != freeLists_.end()) {
     for (Slot& s : slots_)
       if (s.freeList == &f->second) {
@@ -128,6 +127,7 @@ void EffectPool::Clear(const std::string& key) {
       }
     freeLists_.erase(f);
   }
+  cache.erase(it);  // last: `key` may be this entry's own key (ClearAll passes it)
   if (cache.empty()) slots_.clear();  // nothing refers to a slot any more
 }
 

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Runs every fuzz target of a build folder on its committed corpus (fuzz/corpus/<Target>/):
+#   fuzz/run.sh [BUILD_DIR] [SECONDS_EACH | -runs=N]
+# New inputs that reach new code go to a scratch folder, not into the committed corpus; a
+# crash leaves its input as fuzz-crash-<Target>-* in the current folder and fails the run.
+set -e
+cd "$(dirname "$0")/.."
+build=${1:-build-san}
+limit=${2:-5}
+case "$limit" in -runs=*) budget="$limit" ;; *) budget="-max_total_time=$limit" ;; esac
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+for exe in "$build"/fuzz/*Fuzz; do
+  name=$(basename "$exe")
+  mkdir -p "$scratch/$name"
+  echo "fuzz: $name ($budget)"
+  # -close_fd_mask=3: the targets' own log lines would drown libFuzzer's.
+  if ! "$exe" "$budget" -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="fuzz-crash-$name-" \
+      "$scratch/$name" "fuzz/corpus/$name" 2>"$scratch/$name.log"; then
+    status=1
+    tail -40 "$scratch/$name.log" >&2
+  fi
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^Done" "$scratch/$name.log" || true
+done
+exit $status
