@@ -31,7 +31,13 @@ GamePlayer::GamePlayer() {
   if (PlayerPrefs::HasKey(prefsTag)) {
     auto j = nlohmann::json::parse(PlayerPrefs::GetString(prefsTag), nullptr, false);
     engine::DateTime t;
-    if (j.is_object() && j.value("uuid", "").size() > 1 && engine::DateTime::Parse(j.value("newTimeStr", ""), t)) {
+    // Members of another type (a damaged or hand-edited record) make value() throw, which would
+    // stop the game at start: only text members are read.
+    auto text = [&j](const char* key) {
+      auto it = j.is_object() ? j.find(key) : j.end();
+      return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (text("uuid").size() > 1 && engine::DateTime::Parse(text("newTimeStr"), t)) {
       player.uuid = j["uuid"];
       player.newTimeStr = j["newTimeStr"];
       loaded = true;

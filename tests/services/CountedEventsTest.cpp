@@ -123,5 +123,18 @@ TEST_F(ServicesTest, PlayerRecordIsWrittenOnceAndTellsTheFirstDay) {
   EXPECT_FALSE(Orvane::Ad::GamePlayer::Instance().isTodayNewPlayer());
 }
 
+// A stored player record of the wrong shape is replaced by a new one, never a stop at start.
+TEST_F(ServicesTest, AnUnreadablePlayerRecordIsMadeAnew) {
+  for (const char* record : {R"({"uuid":{}})", R"({"uuid":7,"newTimeStr":"2026-12-23 23:53:46"})",
+                             R"({"uuid":"5fb813a867fa4faba24460c1c0ed5f09","newTimeStr":[]})", "[1]", "\"x\""}) {
+    SCOPED_TRACE(record);
+    PlayerPrefs::SetString("Halvo_CashGamePlayer", record);
+    Orvane::Ad::GamePlayer::Reset();
+    EXPECT_EQ(Orvane::Ad::GamePlayer::Instance().player.uuid.size(), 32u);
+    EXPECT_NE(PlayerPrefs::GetString("Halvo_CashGamePlayer"), record);
+  }
+  Orvane::Ad::GamePlayer::Reset();
+}
+
 }  // namespace
 }  // namespace servicestest
