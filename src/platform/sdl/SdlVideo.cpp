@@ -504,8 +504,9 @@ struct SdlVideo::Impl {
     return b;
   }
 
-  // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y).
-  void DirectBlit(SDL_Surface* src, const blend::AlphaRuns& runs, const SDL_Rect& part, int x, int y,
+  // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y). Without runs
+  // every texel is blended.
+  void DirectBlit(const SDL_Surface* src, const blend::AlphaRuns* runs, const SDL_Rect& part, int x, int y,
                   const blend::Mod& mod, bool opaque) {
     SyncSdl();
     SDL_Rect dst{x + viewport.x, y + viewport.y, part.w, part.h}, bounds = DirectBounds(), r;
@@ -520,12 +521,16 @@ struct SdlVideo::Impl {
         std::copy(s + sx0, s + sx1, d + sx0);
         continue;
       }
+      if (!runs) {
+        blend::BlendRow(d + sx0, s + sx0, sx1 - sx0, mod);
+        continue;
+      }
       // A blended run is widened to whole groups of four where the row allows (blending a clear
       // or opaque texel is still right), so the vector loop does it all; `done` keeps the next
       // run from touching those texels twice.
       int done = sx0;
-      for (uint32_t i = runs.rowFirst[static_cast<size_t>(sy)]; i < runs.rowFirst[static_cast<size_t>(sy) + 1]; ++i) {
-        const blend::AlphaRuns::Run& run = runs.runs[i];
+      for (uint32_t i = runs->rowFirst[static_cast<size_t>(sy)]; i < runs->rowFirst[static_cast<size_t>(sy) + 1]; ++i) {
+        const blend::AlphaRuns::Run& run = runs->runs[i];
         int a = std::max<int>({run.x0, sx0, done}), b = std::min<int>(run.x1, sx1);
         if (a >= b || run.kind == blend::AlphaRuns::Clear) continue;
         if (run.kind == blend::AlphaRuns::Opaque && plain) {
@@ -721,10 +726,10 @@ struct SdlVideo::Impl {
           DirectFill(dst, {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
                            static_cast<Uint8>(p >> 24)});
         } else if (pre) {
-          DirectBlit(pre->pixels, pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
+          DirectBlit(pre->pixels, &pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
         } else {
           if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
-          DirectBlit(tex->pixels, tex->runs, src, dst.x, dst.y, mod, tex->opaque);
+          DirectBlit(tex->pixels, &tex->runs, src, dst.x, dst.y, mod, tex->opaque);
         }
         continue;
       }
@@ -901,7 +906,12 @@ struct SdlVideo::Impl {
           continue;
         }
         case DrawCommand::Kind::Text:
-          if (text) {
+          if (text && surface && software) {
+            int x = 0, y = 0;
+            uint8_t m[4];
+            if (const SDL_Surface* px = text->Place(c, viewport.h, x, y, m))
+              DirectBlit(px, nullptr, {0, 0, px->w, px->h}, x, y, blend::Mod{m[0], m[1], m[2], m[3]}, false);
+          } else if (text) {
             text->Draw(c, viewport.h);
             sdlPending = true;
           }
@@ -989,6 +999,8 @@ bool SdlVideo::Open(const VideoOptions& o) {
   SDL_RendererInfo info;
   m.software = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m.text = std::make_unique<TextRenderer>(m.renderer);
+  // Labels are blended straight into the offscreen surface, as sprites are.
+  if (m.software && m.surface) m.text->KeepPixels(true);
   m.UpdateViewport();
   m.open = true;
   return true;

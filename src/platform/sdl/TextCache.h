@@ -88,12 +88,15 @@ struct RunImage {
 // costs nothing on later frames.
 struct LabelTexture {
   SDL_Texture* texture = nullptr;
+  SDL_Surface* pixels = nullptr;  // instead of the texture, when the backend blends labels itself
   int w = 0, h = 0;
   int padX = 0, padTop = 0, padBottom = 0;  // the surface's margin around the label's box
   bool tinted = false;  // white glyphs, coloured at draw time
   void Free() {
     if (texture) SDL_DestroyTexture(texture);
+    if (pixels) SDL_FreeSurface(pixels);
     texture = nullptr;
+    pixels = nullptr;
   }
 };
 

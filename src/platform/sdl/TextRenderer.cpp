@@ -85,6 +85,7 @@ std::pair<int, int> InkRows(const SDL_Surface* s) {
 
 struct TextRenderer::Impl : RunMeasure {
   SDL_Renderer* renderer = nullptr;
+  bool keepPixels = false;
   bool ttfInit = false;
   bool harfbuzz = false;
   std::unique_ptr<FontSet> fonts;
@@ -349,7 +350,12 @@ struct TextRenderer::Impl : RunMeasure {
     t.padX = pads.x;
     t.padTop = pads.top;
     t.padBottom = pads.bottom;
-    if (surf) {
+    if (surf && keepPixels) {
+      assert(surf->format->format == SDL_PIXELFORMAT_ARGB8888);
+      t.pixels = borrowed ? SDL_DuplicateSurface(surf) : surf;
+      t.w = surf->w;
+      t.h = surf->h;
+    } else if (surf) {
       t.texture = SDL_CreateTextureFromSurface(renderer, surf);
       t.w = surf->w;
       t.h = surf->h;
@@ -454,22 +460,48 @@ SDL_Surface* TextRenderer::Rasterise(const DrawCommand& text) {
   return s;
 }
 
-void TextRenderer::Draw(const DrawCommand& c, int viewHeight) {
-  if (!ok() || !impl_->renderer || c.text.empty() || c.color.a <= 0.f) return;
-  const LabelTexture* e = impl_->Acquire(c);
-  if (!e || !e->texture) return;
-  int bw = e->w - 2 * e->padX, bh = e->h - e->padTop - e->padBottom;
+namespace {
+// The label's top-left corner in the viewport (y down), aligned by its box without the margin.
+SDL_Rect LabelRect(const LabelTexture& e, const DrawCommand& c, int viewHeight) {
+  int bw = e.w - 2 * e.padX, bh = e.h - e.padTop - e.padBottom;
   int col = static_cast<int>(c.align) % 3, row = static_cast<int>(c.align) / 3;
   float left = c.rect.x, top = static_cast<float>(viewHeight) - (c.rect.y + c.rect.h);
   float x = col == 0 ? left : col == 1 ? left + (c.rect.w - bw) * .5f : left + c.rect.w - bw;
   float y = row == 0 ? top : row == 1 ? top + (c.rect.h - bh) * .5f : top + c.rect.h - bh;
-  SDL_Rect dst{static_cast<int>(std::lround(x)) - e->padX, static_cast<int>(std::lround(y)) - e->padTop,
-               e->w, e->h};
+  return {static_cast<int>(std::lround(x)) - e.padX, static_cast<int>(std::lround(y)) - e.padTop, e.w, e.h};
+}
+}  // namespace
+
+void TextRenderer::Draw(const DrawCommand& c, int viewHeight) {
+  if (!ok() || !impl_->renderer || c.text.empty() || c.color.a <= 0.f) return;
+  const LabelTexture* e = impl_->Acquire(c);
+  if (!e || !e->texture) return;
+  SDL_Rect dst = LabelRect(*e, c, viewHeight);
   RGBA8 col8 = ToRGBA8(c.color);
   if (e->tinted) SDL_SetTextureColorMod(e->texture, col8.r, col8.g, col8.b);
   else SDL_SetTextureColorMod(e->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(e->texture, col8.a);
   SDL_RenderCopy(impl_->renderer, e->texture, nullptr, &dst);
+}
+
+void TextRenderer::KeepPixels(bool keep) {
+  assert(impl_->labels.size() == 0 && "labels already made keep their old form");
+  impl_->keepPixels = keep;
+}
+
+const SDL_Surface* TextRenderer::Place(const DrawCommand& c, int viewHeight, int& x, int& y, uint8_t mod[4]) {
+  if (!ok() || c.text.empty() || c.color.a <= 0.f) return nullptr;
+  const LabelTexture* e = impl_->Acquire(c);
+  if (!e || !e->pixels) return nullptr;
+  SDL_Rect dst = LabelRect(*e, c, viewHeight);
+  x = dst.x;
+  y = dst.y;
+  RGBA8 col8 = ToRGBA8(c.color);
+  mod[0] = e->tinted ? col8.r : 255;
+  mod[1] = e->tinted ? col8.g : 255;
+  mod[2] = e->tinted ? col8.b : 255;
+  mod[3] = col8.a;
+  return e->pixels;
 }
 
 size_t TextRenderer::cachedTextures() const { return impl_->labels.size(); }

@@ -74,6 +74,14 @@ class TextRenderer {
   // pixels (the command's rect is y-up inside it).
   void Draw(const DrawCommand& text, int viewHeight);
 
+  // For a backend that blends into its own surface (SDL's software blitter is several times
+  // slower than its own): labels are then kept as ARGB8888 pixels, not as SDL textures, and
+  // drawn through Place() instead of Draw(). Set before the first label is made.
+  void KeepPixels(bool keep);
+  // The label's pixels and where its top-left corner lands (viewport pixels, y down), with the
+  // colour modulation Draw() would give it (r, g, b, a); null when nothing is drawn.
+  const SDL_Surface* Place(const DrawCommand& text, int viewHeight, int& x, int& y, uint8_t mod[4]);
+
   // Cache figures, for tests and tuning.
   size_t cachedTextures() const;
   size_t cachedBytes() const;
