@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <bit>
 #include <cstdlib>
 
 #include "board/CellVocabulary.h"
@@ -300,6 +299,14 @@ constexpr uint64_t kKeyBits = (uint64_t(1) << kStampShift) - 1;
 // The cell a path ends on goes above the 17 cells of the set's high word.
 constexpr int kLastShift = kMaxCells - 64;
 static_assert(kLastShift + 7 <= kStampShift, "cell set, last cell and stamp share two words");
+
+// A cell's neighbours are at most eight bits. Without the popcount instruction (the build
+// targets plain x86-64) std::popcount is a library call; clearing the lowest bit is cheaper.
+int FewBits(uint64_t x) {
+  int n = 0;
+  for (; x; x &= x - 1) ++n;
+  return n;
+}
 }  // namespace
 
 void ChainSearch::Seen::NextStamp() {
@@ -445,7 +452,7 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
     assert(MayFollow(&pre, colour, cj));
     const CubeColor after = ChainColourAfter(colour, cj);
     const std::array<uint64_t, 2>& onwardSet = follow_[size_t(j)][size_t(after)];
-    const int onward = std::popcount(onwardSet[0] & ~mask_.low()) + std::popcount(onwardSet[1] & ~mask_.high());
+    const int onward = FewBits(onwardSet[0] & ~mask_.low()) + FewBits(onwardSet[1] & ~mask_.high());
     next[size_t(k++)] = {onward, j};
     uint64_t low = mask_.low(), high = mask_.high();
     (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
