@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlVideo.h"
 
 class BenchAssets {
  public:
@@ -52,4 +53,14 @@ inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1) 
   o.assets = assets;
   o.prefs = {{"Level", std::to_string(level)}};
   return app::Boot(o);
+}
+
+// The software renderer the frame benches draw with: offscreen, at the phone size the game is
+// laid out for.
+inline bool OpenBenchVideo(engine::SdlVideo& video) {
+  engine::VideoOptions vo;
+  vo.offscreen = true;
+  vo.width = 1080;
+  vo.height = 1920;
+  return video.Open(vo);
 }

@@ -78,11 +78,7 @@ double Frame(engine::SdlVideo& video, engine::DrawList& list) {
 void PanelFrames(benchmark::State& state, int reds, const char* name, int shownFrames, int losePage = -1) {
   BenchAssets assets(kLevel, PanelLevel(reds));
   engine::SdlVideo video;
-  engine::VideoOptions vo;
-  vo.offscreen = true;
-  vo.width = 1080;
-  vo.height = 1920;
-  if (!video.Open(vo)) {
+  if (!OpenBenchVideo(video)) {
     state.SkipWithError("offscreen video did not open");
     return;
   }

@@ -48,11 +48,7 @@ SkinManager* OpenSkinPage() {
 void SkinPageFrame(benchmark::State& state, Mode mode, bool render) {
   engine::SdlVideo video;
   if (render) {
-    engine::VideoOptions vo;
-    vo.offscreen = true;
-    vo.width = 1080;
-    vo.height = 1920;
-    if (!video.Open(vo)) {
+    if (!OpenBenchVideo(video)) {
       state.SkipWithError("offscreen video did not open");
       return;
     }

@@ -121,8 +121,9 @@ void MakeShop(GameObject* root) {
 
 GameObject* MakeIntroduction(GameObject* root) {
   GameObject* panel = MakeBackdrop(root, "PropsIntroPanel");
-  GameObject* body = MakeCard(panel, "NovicTips", {0, 40}, {900, 900});
-  MakeIcons(body, {0, 160}, 300);
+  GameObject* body = MakeCard(panel, "NovicTips", {0, 40}, {900, 1000});
+  MakeInk(body, "Title", {0.5f, 1}, {0, -105}, {820, 120}, "New booster!", 84);
+  MakeIcons(body, {0, 150}, 280);
   AddText(MakeRect(body, "ContentText", {0.5f, 0.5f}, {0, -110}, {780, 170}), "", 56, kInk);
   Button* play = MakeButton(body, "Close", "Sprites/UI/button_green", {0.5f, 0}, {0, 130}, {420, 140}, "Play", 62);
   play->gameObject()->FindChild("Text")->SetName("Text-Play");

@@ -72,6 +72,7 @@ TEST_F(PropsButtonTest, LevelsUnlockBoostersAndIntroduceEachOnce) {
     EXPECT_EQ(Shown(kIntro), c.intro != nullptr);
     if (!c.intro) continue;
     EXPECT_TRUE(Shown(kIntro + "/NovicTips/Icon/" + c.intro));
+    EXPECT_EQ(TextAt(kIntro + "/NovicTips/Title-New booster!"), "New booster!");
     const PropsButton::Kind* k = nullptr;
     for (GameModel m : {GameModel::Around, GameModel::SameColRow, GameModel::Swap})
       if (std::string(PropsButton::KindOf(m)->icon) == c.intro) k = PropsButton::KindOf(m);
