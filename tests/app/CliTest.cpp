@@ -132,3 +132,31 @@ TEST_F(CliTest, NowStartsTheClockAndClockLinesMoveIt) {
   EXPECT_EQ(clocks[1]["utc"], 1700000000) << "frames of a headless run leave the clock where it is";
   EXPECT_EQ(clocks[2], nlohmann::json({{"utc", 1700001800}, {"local", "2023-11-14 22:43:20"}}));
 }
+
+namespace {
+// `--events N` reads the event log a played run left and prints its last N rows, oldest first,
+// without starting the game; a folder without a log is an error, not an empty success.
+TEST_F(CliTest, EventsPrintsTheLastRowsOfTheLogAndExits) {
+  const std::string saves = Path("saves");
+  Result played = RunGame("--headless --frames 30 --data-dir " + saves);
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+
+  Result r = RunGame("--events 2 --data-dir " + saves);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::vector<std::string> rows;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 2u) << r.out;
+  for (const std::string& row : rows) EXPECT_NE(row.find("  $"), std::string::npos) << row;
+
+  Result all = RunGame("--events 1000 --data-dir " + saves);
+  ASSERT_EQ(all.exitCode, 0);
+  EXPECT_EQ(all.out.substr(all.out.size() - r.out.size()), r.out) << "the same last rows";
+  EXPECT_GT(all.out.size(), r.out.size());
+
+  Result missing = RunGame("--events 3 --data-dir " + Path("nothing-here"));
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.out.find("no event log"), std::string::npos) << missing.out;
+  EXPECT_FALSE(fs::exists(Path("nothing-here"))) << "reading the log makes no folder";
+}
+}  // namespace

@@ -382,6 +382,7 @@ int PrintEvents(const AppOptions& o) {
 }  // namespace
 
 int Run(const AppOptions& o) {
+  if (o.events > 0) return PrintEvents(o);
   InstallQuitSignals();
   if (o.headless && o.screenshot.empty()) return RunHeadless(o);
   return RunWithVideo(o);
