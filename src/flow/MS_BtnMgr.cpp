@@ -9,6 +9,7 @@
 #include "flow/MS_Manager.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/TweenShortcuts.h"
 #include "platform/World.h"
@@ -86,17 +87,24 @@ engine::Routine MS_BtnMgr::MoneyCountAnim_IE(double addMoney, bool credited) {
     co_return;
   }
   if (count <= 0) co_return;  // under one coin: credited, no step shown
-  float d = CountUpSeconds / float(count);
-  for (int i = 0; i < count; ++i) {
-    before += 1;
+  // Steps are laid on a timeline of CountUpSeconds, not one wait each: a wait lasts at least
+  // a frame, which stretched 1000 coins to half a minute. A frame past several steps shows
+  // the last of them.
+  const float d = CountUpSeconds / float(count);
+  const double start = before;
+  float t = 0;
+  for (;;) {
+    int due = std::min(count, int(t / d) + 1);
+    before = start + due;
     if (MoneyText) {
       MoneyText->text = Whole(before);
-      auto* tr = &MoneyText->gameObject()->transform();
-      tr->SetLocalScale({1.3f, 1.3f, 1.3f});
+      bool swollen = t < d * float(count) && std::fmod(t, d) < d * 0.5f;
+      float s = swollen ? 1.3f : 1.f;
+      MoneyText->gameObject()->transform().SetLocalScale({s, s, s});
     }
-    co_await engine::WaitForSeconds(d * 0.5f);
-    if (MoneyText) MoneyText->gameObject()->transform().SetLocalScale({1, 1, 1});
-    co_await engine::WaitForSeconds(d * 0.5f);
+    if (t >= d * float(count)) break;
+    co_await engine::NextFrame();
+    t += engine::Time::deltaTime();
   }
   // A fractional remainder was credited too; the line ends on the true total.
   if (MoneyText && after != before) MoneyText->text = Whole(after);

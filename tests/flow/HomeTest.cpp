@@ -173,7 +173,7 @@ TEST_F(HomeTest, CountUpCreditsAtOnceAndEndsOnTheTotal) {
   struct Case {
     double add;
     std::string shownAfter;
-  } cases[] = {{50, "150"}, {5000, "5100"}, {0.5, "100.00"}};
+  } cases[] = {{50, "150"}, {1000, "1100"}, {5000, "5100"}, {0.5, "100.00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.add);
     Boot({{"Level", "1"}, {LocalData::MoneyCount, "100"}});
