@@ -55,7 +55,10 @@ class DelMessageDelivery {
   explicit operator bool() const { return impl_ != nullptr; }
   friend bool operator==(const DelMessageDelivery& a, const DelMessageDelivery& b) {
     if (!a.impl_ || !b.impl_) return !a.impl_ && !b.impl_;
-    return typeid(*a.impl_) == typeid(*b.impl_) && a.impl_->Same(*b.impl_);
+    // Through references: typeid on a dereferenced pointer reads to clang as a side effect.
+    const Impl& x = *a.impl_;
+    const Impl& y = *b.impl_;
+    return typeid(x) == typeid(y) && x.Same(y);
   }
 
  private:
