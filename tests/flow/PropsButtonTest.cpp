@@ -68,7 +68,9 @@ TEST_F(PropsButtonTest, LevelsUnlockBoostersAndIntroduceEachOnce) {
     EXPECT_EQ(Shown("PropsButton/Props/Single/SingleDestory_btn"), true);
     EXPECT_EQ(Pb()->AroundDestory, c.bomb ? 3 : 0);
     EXPECT_EQ(PlayerPrefs::HasKey("AroundKey"), c.bomb) << "the free boosters are stored on unlock";
-    if (c.bomb) EXPECT_EQ(TextAt(kBomb + "/countBG/count"), "3");
+    if (c.bomb) {
+      EXPECT_EQ(TextAt(kBomb + "/countBG/count"), "3");
+    }
     EXPECT_EQ(Shown(kIntro), c.intro != nullptr);
     if (!c.intro) continue;
     EXPECT_TRUE(Shown(kIntro + "/NovicTips/Icon/" + c.intro));
@@ -150,7 +152,9 @@ TEST_F(PropsButtonTest, ShopSellsAPackForFiftyCoins) {
     EXPECT_EQ(Shown(kShop), !c.bought);
     EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.bought ? c.pack : 0);
     EXPECT_DOUBLE_EQ(PlayerPrefs::GetDouble("MoneyCount"), c.bought ? c.coins - 50 : c.coins);
-    if (c.bought) EXPECT_EQ(TextAt(c.button + "/countBG/count"), std::to_string(c.pack));
+    if (c.bought) {
+      EXPECT_EQ(TextAt(c.button + "/countBG/count"), std::to_string(c.pack));
+    }
   }
 }
 

@@ -51,8 +51,9 @@ TEST(TextTranslations, EveryShippedTranslationDrawsEveryGlyph) {
       for (const TextLineInfo& line : text.Inspect(Label(cell)))
         for (const TextRunInfo& run : line.runs) {
           EXPECT_EQ(std::count(run.glyphs.begin(), run.glyphs.end(), 0u), 0) << run.family;
-          if (run.dottedCircle && cell.find("\u25CC") == std::string::npos)
+          if (run.dottedCircle && cell.find("\u25CC") == std::string::npos) {
             EXPECT_EQ(std::count(run.glyphs.begin(), run.glyphs.end(), run.dottedCircle), 0) << run.text;
+          }
         }
       ++cells;
     }

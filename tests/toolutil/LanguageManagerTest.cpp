@@ -212,9 +212,10 @@ TEST_F(LanguageManagerTest, ShippedTableIsComplete) {
       const std::string& cell = row.Items[size_t(i)];
       EXPECT_FALSE(cell.empty()) << "'" << key << "' has no " << LanguageTypes::Name(LanguageType(i));
       // A text that takes a value must keep exactly one place for it in every language.
-      if (takesValue)
+      if (takesValue) {
         EXPECT_EQ(std::count(cell.begin(), cell.end(), '*'), 1)
             << "'" << key << "' in " << LanguageTypes::Name(LanguageType(i)) << ": " << cell;
+      }
     }
   }
 }
