@@ -58,12 +58,10 @@ GameButtons BuildGameButtons(GameObject* ui) {
 
 void BuildGamePopups(GameObject* ui, const GameButtons& buttons) {
   assert(buttons.pause && buttons.settings);
-  Ref<GameObject> pp = BuildPausePanel(ui), sp = BuildSettingPanel(ui);
+  Ref<GameObject> pp = BuildPausePanel(ui);
+  BuildSettingPanel(ui, buttons.settings);
   buttons.pause->onClick.AddListener([pp] {
     if (GameObject* g = pp.get()) g->SetActive(true);
-  });
-  buttons.settings->onClick.AddListener([sp] {
-    if (GameObject* g = sp.get()) g->SetActive(true);
   });
 }
 

@@ -8,11 +8,12 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/PanelParts.h"
 #include "scenes/Scenes.h"
+#include "scenes/SettingPanelBuild.h"
 #include "scenes/ServicesContent.h"
 #include "scenes/TipsViewBuild.h"
 #include "scenes/UiBuild.h"
-#include "toolutil/LanguageDropdown.h"
 #include "toolutil/LanguageTool.h"
 #include "toolutil/LocalData.h"
 
@@ -37,22 +38,6 @@ Button* BuildStartButton(GameObject* mgrObj) {
   return start;
 }
 
-// The language chooser stays on home until the settings panel takes it.
-void BuildLanguageChooser(GameObject* home) {
-  GameObject* chooser = MakeRect(home, "LanguageDropdown", {1, 1}, {-230, -kTopLinesHeight - 40}, {420, 100});
-  AddImage(chooser, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f});
-  auto* dropdown = chooser->AddComponent<Dropdown>();
-  // 40 px on one line keeps the longest label ("Deutschland") whole beside the badge.
-  dropdown->captionText = MakeLabel(chooser, "", 40, "Caption");
-  dropdown->captionText->wrap = false;
-  // The caption leaves room on the left for the badge.
-  dropdown->captionText->rectTransform()->anchoredPosition.x += 45;
-  dropdown->captionText->rectTransform()->sizeDelta.x -= 90;
-  // The current language's badge, from Imgs/<language>/ through the canvas's LanguageTool.
-  AddImage(MakeRect(chooser, "Badge-lang_badge", {0, 0.5f}, {62, 0}, {80, 80}), "", {1, 1, 1, 1}, false);
-  chooser->AddComponent<LanguageDropdown>();
-}
-
 }  // namespace
 
 void BuildMainScene() {
@@ -72,7 +57,9 @@ void BuildMainScene() {
   Pages pages = BuildPages(ui);
   BuildLevelMap(pages.home);
   BuildPiggy(pages.home);
-  BuildLanguageChooser(pages.home);
+  // The settings (with the language chooser) under the top lines, clear of the map's nodes.
+  Button* settings = MakeIconButton(pages.home, "Settings", "Sprites/UI/settings", kBlueButton, {1, 1},
+                                    {-90, -kTopLinesHeight - 50}, 110);
   Text* money = BuildTopLines(ui);
 
   GameObject* mgrObj = MakeFill(ui, "MS_BtnMgr");
@@ -86,6 +73,7 @@ void BuildMainScene() {
   BuildHeartShop(mgrObj);
   mgrObj->transform().SetAsLastSibling();
   ui->FindChild("ChestPanel")->transform().SetAsLastSibling();
+  BuildSettingPanel(ui, settings);
 
   ui->AddComponent<LanguageTool>();
   BuildTipsView();

@@ -1,5 +1,7 @@
 #include "scenes/SettingPanelBuild.h"
 
+#include <cassert>
+
 #include "flow/Setting_Panel.h"
 #include "scenes/PanelParts.h"
 #include "toolutil/LanguageDropdown.h"
@@ -14,7 +16,7 @@ namespace {
 GameObject* SwitchRow(GameObject* card, const std::string& name, const std::string& icon,
                       const std::string& caption, float y) {
   GameObject* row = MakeRow(card, name, {0, y}, {800, 150}, icon);
-  Text* t = MakeInk(row, "Caption", {0, 0.5f}, {330, 0}, {330, 100}, caption, 54, {1, 1, 1, 1});
+  Text* t = MakeInk(row, "Caption", {0, 0.5f}, {345, 0}, {360, 100}, caption, 50, {1, 1, 1, 1});
   t->alignment = TextAlign::MiddleLeft;
   // "On" and "Off" stand beside the switch's button, which lies over them and takes the tap.
   for (auto [state, sprite] : {std::pair{"On", "Sprites/UI/button_green"}, std::pair{"Off", "Sprites/UI/button_grey"}}) {
@@ -31,7 +33,7 @@ GameObject* SwitchRow(GameObject* card, const std::string& name, const std::stri
 
 }  // namespace
 
-GameObject* BuildSettingPanel(GameObject* ui) {
+GameObject* BuildSettingPanel(GameObject* ui, Button* opener) {
   GameObject* p = MakeBackdrop(ui, "Setting_Panel");
   // Hidden before its component is added: it wakes when first shown, with its fields set.
   p->SetActive(false);
@@ -43,11 +45,14 @@ GameObject* BuildSettingPanel(GameObject* ui) {
   GameObject* hint = SwitchRow(card, "Hint", "Sprites/UI/hint", "Hints", -780);
   GameObject* symbols = SwitchRow(card, "Symbols", "Sprites/UI/symbols", "Colourblind", -950);
 
-  GameObject* lang = MakeRect(card, "Language", {0.5f, 1}, {0, -1140}, {800, 150});
-  AddImage(lang, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
-  Text* caption = MakeInk(lang, "Caption", {0, 0.5f}, {200, 0}, {330, 100}, "Language", 54, {1, 1, 1, 1});
+  GameObject* lang = MakeRow(card, "Language", {0, -1140}, {800, 150});
+  // The current language's badge where the other rows have their icon, from Imgs/<language>/
+  // through the canvas's LanguageTool.
+  AddImage(MakeRect(lang, "Badge-lang_badge", {0, 0.5f}, {85, 0}, {90, 90}), "", {1, 1, 1, 1}, false);
+  // Starts where the switches' captions start, narrower: the chooser is wider than a switch.
+  Text* caption = MakeInk(lang, "Caption", {0, 0.5f}, {310, 0}, {290, 100}, "Language", 50, {1, 1, 1, 1});
   caption->alignment = TextAlign::MiddleLeft;
-  GameObject* chooser = MakeRect(lang, "LanguageDropdown", {1, 0.5f}, {-200, 0}, {340, 104});
+  GameObject* chooser = MakeRect(lang, "LanguageDropdown", {1, 0.5f}, {-180, 0}, {300, 104});
   AddImage(chooser, "Sprites/UI/button_blue", {1, 1, 1, 1})->SetSliced(52, 104 / 112.f);
   auto* dropdown = chooser->AddComponent<Dropdown>();
   dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
@@ -63,6 +68,11 @@ GameObject* BuildSettingPanel(GameObject* ui) {
   panel->Shake = shake;
   panel->Hint = hint;
   panel->Symbols = symbols;
+  assert(opener);
+  Ref<GameObject> shown = p;
+  opener->onClick.AddListener([shown] {
+    if (GameObject* g = shown.get()) g->SetActive(true);
+  });
   return p;
 }
 

@@ -377,8 +377,24 @@ TEST_F(TextRendererTest, WrappedLinesFitAndBreakAtLegalPoints) {
     Ink ink = Measure(text->Rasterise(Line(c.text, 32, true, width)));
     EXPECT_LE(ink.w, width);
   }
-  // Line feeds break lines without wrapping; an empty line keeps its height.
+  // A word a little too wide for its box shrinks to fit whole instead of losing its last
+  // letters to a second line; the words of a sentence still wrap at the size asked.
   TextLanguage::Set("en");
+  for (const char* word : {"Desactivado", "Дальтонизм"}) {
+    SCOPED_TRACE(word);
+    const int natural = text->Inspect(Line(word, 32))[0].width;
+    auto lines = text->Inspect(Line(word, 32, true, natural * 9 / 10));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, word);
+    EXPECT_LE(lines[0].width, natural * 9 / 10);
+    EXPECT_LT(lines[0].pixelSize, 32);
+    EXPECT_GE(lines[0].pixelSize, 32 * 3 / 5);
+  }
+  auto sentence = text->Inspect(Line("The quick brown fox jumps", 32, true, 200));
+  ASSERT_GE(sentence.size(), 2u);
+  EXPECT_EQ(sentence[0].pixelSize, 32);
+
+  // Line feeds break lines without wrapping; an empty line keeps its height.
   Ink one = Measure(text->Rasterise(Line("Level", 32))), three = Measure(text->Rasterise(Line("Level\n\nLevel", 32)));
   EXPECT_EQ(three.h, 3 * one.h);
   EXPECT_EQ(three.w, one.w);

@@ -67,12 +67,17 @@ TEST_F(LanguageScenesTest, ScenesShowTheLanguageOfTheRun) {
   EXPECT_EQ(Named("Badge-lang_badge")->GetComponent<engine::Image>()->sprite.path, "Imgs/Thai/lang_badge");
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(LanguageManager::kStoreKey));
 
-  // Choosing another language in the chooser rewrites the scene at once and is stored.
+  // Choosing another language in the settings' chooser rewrites the scene at once and is
+  // stored.
+  Named("Settings")->GetComponent<engine::Button>()->Click();
+  Step();
+  ASSERT_TRUE(Named("Setting_Panel")->activeInHierarchy());
   auto* dd = Named("LanguageDropdown")->GetComponent<engine::Dropdown>();
   ASSERT_NE(dd, nullptr);
   EXPECT_EQ(dd->value, int(LanguageType::Thai));
   dd->SetValue(int(LanguageType::Kr));
   EXPECT_EQ(label->GetComponent<engine::Text>()->text, "플레이");
+  EXPECT_EQ(Named("Badge-lang_badge")->GetComponent<engine::Image>()->sprite.path, "Imgs/Kr/lang_badge");
   EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey), int(LanguageType::Kr));
 
   // And through the list the player taps: open it, pick German.
@@ -83,7 +88,8 @@ TEST_F(LanguageScenesTest, ScenesShowTheLanguageOfTheRun) {
   german->GetComponent<engine::Button>()->Click();
   Step();
   EXPECT_EQ(label->GetComponent<engine::Text>()->text, "Spielen");
-  EXPECT_EQ(Named("Caption")->GetComponent<engine::Text>()->text, "Deutschland");
+  ASSERT_NE(dd->captionText, nullptr);
+  EXPECT_EQ(dd->captionText->text, "Deutschland");
   EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageManager::kStoreKey), int(LanguageType::De));
 
   Boot(1, "De");

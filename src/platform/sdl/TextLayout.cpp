@@ -103,6 +103,7 @@ struct ParagraphBreaker {
   LineBreaker& breaker;
   std::vector<TextRun> runs;
   std::vector<size_t> cuts;
+  bool cutWord = false;
 
   int Width(size_t b, size_t e) {
     bidi.LogicalRuns(b, e, info, runs);
@@ -129,6 +130,7 @@ struct ParagraphBreaker {
         }
       }
       lines.push_back({b, cuts[best]});
+      cutWord = true;
       b = cuts[best];
       if (b >= e) break;
     }
@@ -202,6 +204,7 @@ void LayOutText(const std::string& utf8, int maxWidth, const std::string& langua
   std::replace(out.text.begin(), out.text.end(), U'\t', U' ');
   out.lines.clear();
   out.width = 0;
+  out.cutWord = false;
   out.region = RegionOf(out.text, languageRegion);
   const std::u32string& s = out.text;
   out.info.assign(s.size(), CharInfo{});
@@ -221,6 +224,7 @@ void LayOutText(const std::string& utf8, int maxWidth, const std::string& langua
       ParagraphBreaker pbk{s, out.info, bidi, out.region, measure, breaker, {}, {}};
       if (maxWidth <= 0) ranges.push_back({pb, pe});
       else pbk.Break(pb, pe, maxWidth, language, ranges);
+      out.cutWord = out.cutWord || pbk.cutWord;
       for (auto [lb, le] : ranges) {
         LaidLine line{lb, le, {}, 0, bidi.rtl()};
         bidi.VisualRuns(lb, le, out.info, runs);

@@ -65,6 +65,7 @@ struct TextLayout {
   std::vector<LaidLine> lines;
   CjkRegion region = CjkRegion::SimplifiedChinese;
   int width = 0;                // of the widest line
+  bool cutWord = false;         // a word wider than the line was cut between its letters
 };
 
 // `maxWidth` <= 0: no wrapping, only line feeds break lines. Without `measureRuns` the runs'

@@ -146,6 +146,14 @@ struct TextRenderer::Impl : RunMeasure {
     px = std::clamp(static_cast<int>(std::lround(cmd.fontSize)), 1, 512);
     int maxW = cmd.wrap ? static_cast<int>(std::floor(cmd.rect.w)) : 0;
     LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, measureRuns, layout);
+    // A word wider than its box would be cut between letters ("Desactiv|ado" on a switch):
+    // a somewhat smaller size that keeps every word whole reads better. Below 60% of the size
+    // asked the text would no longer match its neighbours, so a word that long is still cut.
+    const int least = std::max(1, px * 3 / 5);
+    while (layout.cutWord && px > least) {
+      px = std::max(least, px * 9 / 10);
+      LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, measureRuns, layout);
+    }
     if (!loggedMissing)
       for (size_t i = 0; i < layout.text.size(); ++i)
         if (!layout.info[i].covered) {
@@ -430,6 +438,7 @@ std::vector<TextLineInfo> TextRenderer::Inspect(const DrawCommand& cmd) {
     li.text = textshape::EncodeUtf8(l.text.substr(line.b, line.e - line.b));
     li.width = line.width;
     li.rtl = line.rtl;
+    li.pixelSize = impl_->px;
     for (const LaidRun& r : line.runs) {
       TextRunInfo ri;
       ri.face = impl_->fonts->Face(r.slot, l.region);

@@ -38,6 +38,7 @@ struct TextLineInfo {
   std::vector<TextRunInfo> runs;  // visual order, left to right
   int width = 0;
   bool rtl = false;               // its paragraph's direction
+  int pixelSize = 0;              // drawn at; under the size asked where a word had to shrink
 };
 
 class TextRenderer {
