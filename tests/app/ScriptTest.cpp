@@ -245,8 +245,8 @@ TEST(AppArgsTest, FlagsParseAndBadOnesAreRefused) {
   {
     const char* argv[] = {"orblink", "--headless", "--frames", "10", "--pref", "Level=7", "--pref",
                           "Name=a=b", "--size", "540x960", "--seed", "9", "--now", "1700000000",
-                          "--dt", "0.001"};
-    auto o = app::ParseArgs(16, const_cast<char**>(argv), err);
+                          "--dt", "0.001", "--renderer", "software"};
+    auto o = app::ParseArgs(18, const_cast<char**>(argv), err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 10);
@@ -256,6 +256,7 @@ TEST(AppArgsTest, FlagsParseAndBadOnesAreRefused) {
     EXPECT_EQ(*o->seed, 9u);
     EXPECT_EQ(*o->now, 1700000000);
     EXPECT_FLOAT_EQ(o->dt, 0.001f);
+    EXPECT_EQ(o->renderer, "software");
   }
   struct Bad { std::vector<const char*> args; const char* says; };
   for (const Bad& b : {Bad{{"--frames"}, "--frames needs a value"},
@@ -286,6 +287,7 @@ TEST(AppArgsTest, FlagsParseAndBadOnesAreRefused) {
                        Bad{{"--pref", "HeartCountDownStamp=soon"}, "takes whole seconds since 1970"},
                        Bad{{"--pref", "ORVANE_AD_LAST_TIME_KEY=2024-02-30 10:00:00"}, "takes a local time"},
                        Bad{{"--pref", "VoD-MusicInfo={"}, "VoD-MusicInfo takes JSON text"},
+                       Bad{{"--renderer", "opengl"}, "--renderer takes auto, gpu or software"},
                        Bad{{"--what"}, "unknown option --what"}}) {
     std::vector<const char*> argv{"orblink"};
     argv.insert(argv.end(), b.args.begin(), b.args.end());

@@ -98,6 +98,16 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       o.dumpState = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--renderer") {
+      if (!(v = need(i, "--renderer"))) return std::nullopt;
+      std::string r = v;
+      // The names engine::ParseWindowDrawing reads; checked here too, where the browser
+      // build, which has no windows of its own, parses the same flags.
+      if (r != "auto" && r != "gpu" && r != "software") {
+        error = "--renderer takes auto, gpu or software";
+        return std::nullopt;
+      }
+      o.renderer = r;
     } else if (a == "--colour-blind") {
       o.colourBlind = true;
     } else if (a == "--record") {
@@ -212,7 +222,7 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error) {
       error =
           "usage: orblink [--headless] [--frames N] [--dt S] [--seed N] [--now SECONDS] "
           "[--data-dir DIR] [--scene I] [--pref KEY=VALUE]... [--screenshot FILE.png] [--size WxH] "
-          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--lang CODE] [--country CC] [--colour-blind] [--record FILE] [--replay FILE]";
+          "[--dump-state] [--script FILE] [--services FILE.json] [--events [N]] [--assets DIR] [--fullscreen] [--renderer auto|gpu|software] [--lang CODE] [--country CC] [--colour-blind] [--record FILE] [--replay FILE]";
       return std::nullopt;
     } else {
       error = "unknown option " + ShownText(a) + " (try --help)";

@@ -28,6 +28,8 @@ struct AppOptions {
   std::string script;
   std::string assets;
   bool fullscreen = false;
+  // --renderer: how a window is drawn, "auto", "gpu" or "software" (see engine::WindowDrawing)
+  std::string renderer = "auto";
   std::string lang;                // --lang: a LanguageType member name, shown for this run only
   std::string services;             // --services: settings file of the service stand-ins
   int events = -1;                  // --events [N]: print the last N logged events and exit

@@ -22,6 +22,7 @@ int RunWithVideo(const AppOptions& o) {
   engine::VideoOptions vo;
   vo.offscreen = offscreen;
   vo.fullscreen = o.fullscreen;
+  vo.drawing = engine::ParseWindowDrawing(o.renderer).value_or(engine::WindowDrawing::Auto);
   if (o.width > 0) {
     vo.width = o.width;
     vo.height = o.height;

@@ -4,11 +4,21 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -178,7 +188,110 @@ struct AlphaRuns {
 bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
   return a.pos == b.pos && a.uv == b.uv && a.color == b.color;
 }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+#if defined(__linux__)
+// Whether the X server can hand a client direct rendering. Without it (Xvfb, Xvnc, a display
+// forwarded over ssh) Mesa's GL is its software rasteriser whatever GPU the machine has.
+// Asked on a connection of our own, so the window can still be made with the right flags.
+int XServerOffersDirectRendering() {
+  // SDL's X11 driver has loaded libX11 already; RTLD_NOLOAD hands back that copy and never
+  // loads one for a driver that does not use it.
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return -1;
+  using OpenFn = void* (*)(const char*);
+  using QueryFn = int (*)(void*, const char*, int*, int*, int*);
+  using CloseFn = int (*)(void*);
+  auto open = reinterpret_cast<OpenFn>(dlsym(x11, "XOpenDisplay"));
+  auto query = reinterpret_cast<QueryFn>(dlsym(x11, "XQueryExtension"));
+  auto close = reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay"));
+  int offers = -1;
+  if (open && query && close) {
+    if (void* display = open(nullptr)) {
+      offers = 0;
+      int opcode = 0, event = 0, error = 0;
+      for (const char* ext : {"DRI3", "DRI2", "NV-GLX"})
+        if (query(display, ext, &opcode, &event, &error)) {
+          offers = 1;
+          break;
+        }
+      close(display);
+    }
+  }
+  dlclose(x11);
+  return offers;
+}
+
+// A DRM node or NVIDIA's control device this user may open: without one, GL can only be a
+// software rasteriser.
+bool HaveGpuDevice() {
+  auto opens = [](const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  };
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    std::string name = e.path().filename().string();
+    if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) && opens(e.path().string())) return true;
+  }
+  return opens("/dev/nvidiactl");
+}
+#endif
 }  // namespace
+
+std::optional<WindowDrawing> ParseWindowDrawing(const std::string& name) {
+  if (name == "auto") return WindowDrawing::Auto;
+  if (name == "gpu") return WindowDrawing::Gpu;
+  if (name == "software") return WindowDrawing::Software;
+  return std::nullopt;
+}
+
+DrawingChoice ChooseWindowDrawing(const DrawingFacts& f) {
+  if (f.asked == WindowDrawing::Gpu) return {false, "asked for the GPU"};
+  if (f.asked == WindowDrawing::Software) return {true, "asked for software"};
+  // A player who names SDL's renderer gets it; SDL's own "software" is the slow form of ours.
+  if (!f.renderDriverHint.empty()) {
+    const bool soft = Lower(f.renderDriverHint) == "software";
+    return {soft, "SDL_RENDER_DRIVER=" + f.renderDriverHint};
+  }
+  // Mesa reads these two as it does: a boolean, and the name of its gallium driver.
+  const std::string always = Lower(f.libglAlwaysSoftware);
+  if (always == "1" || always == "true" || always == "yes" || always == "y")
+    return {true, "LIBGL_ALWAYS_SOFTWARE=" + f.libglAlwaysSoftware};
+  const std::string gallium = Lower(f.galliumDriver);
+  if (gallium == "llvmpipe" || gallium == "softpipe" || gallium == "swr")
+    return {true, "GALLIUM_DRIVER=" + f.galliumDriver};
+  if (f.videoDriver == "dummy" || f.videoDriver == "offscreen")
+    return {true, "the " + f.videoDriver + " video driver has no display"};
+  if (f.videoDriver == "x11" && f.xDirectRendering == 0)
+    return {true, "the X server offers no direct rendering"};
+  if (!f.gpuDevice) return {true, "no GPU device"};
+  return {false, "a GPU device is present"};
+}
+
+DrawingFacts GatherDrawingFacts(WindowDrawing asked) {
+  DrawingFacts f;
+  f.asked = asked;
+  auto text = [](const char* v) { return std::string(v ? v : ""); };
+  f.renderDriverHint = text(SDL_GetHint(SDL_HINT_RENDER_DRIVER));  // hints fall back to the environment
+  f.libglAlwaysSoftware = text(SDL_getenv("LIBGL_ALWAYS_SOFTWARE"));
+  f.galliumDriver = text(SDL_getenv("GALLIUM_DRIVER"));
+  f.videoDriver = text(SDL_GetCurrentVideoDriver());
+#if defined(__linux__)
+  // The probes cost a connection to the X server and a look in /dev: only when they decide.
+  if (asked == WindowDrawing::Auto && f.renderDriverHint.empty()) {
+    if (f.videoDriver == "x11") f.xDirectRendering = XServerOffersDirectRendering();
+    f.gpuDevice = HaveGpuDevice();
+  }
+#endif
+  return f;
+}
 
 struct SdlVideo::Impl {
   VideoOptions options;
@@ -186,7 +299,12 @@ struct SdlVideo::Impl {
   Uint32 initFlags = 0;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Surface* surface = nullptr;  // offscreen target
+  // What frames are drawn into: offscreen, the picture itself; a window drawn in software
+  // copies it to the window's framebuffer at each present.
+  SDL_Surface* surface = nullptr;
+  bool softWindow = false;
+  std::chrono::steady_clock::time_point nextPresent{};
+  std::chrono::nanoseconds refreshPeriod{std::chrono::nanoseconds(1000000000 / 60)};
   std::unique_ptr<TextRenderer> text;
   bool fullscreen = false;
   bool paused = false;
@@ -289,6 +407,7 @@ struct SdlVideo::Impl {
     surface = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    softWindow = false;
     // No IMG_Quit: SDL_image does not count its users, and another video may still load.
     if (initFlags) SDL_QuitSubSystem(initFlags);
     initFlags = 0;
@@ -297,8 +416,85 @@ struct SdlVideo::Impl {
     layer = {};
   }
 
+  // A software renderer on a fresh w x h surface of our own. SDL's textures belong to the
+  // renderer that made them, so they are let go with it and made again, from the pixels every
+  // slot keeps in software, when a draw needs them.
+  bool MakeTarget(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+      Log::Error(std::string("Video: cannot make a ") + std::to_string(w) + "x" + std::to_string(h) +
+                 " software renderer: " + SDL_GetError());
+      if (s) SDL_FreeSurface(s);
+      return false;
+    }
+    if (text) text->SetRenderer(r);
+    for (auto& t : textures) {
+      assert(!t.texture || t.pixels || t.state != TextureSlot::Loaded);
+      if (t.texture) SDL_DestroyTexture(t.texture);
+      t.texture = nullptr;
+    }
+    for (auto& [k, sc] : scaled) {
+      if (sc.texture) SDL_DestroyTexture(sc.texture);
+      sc.texture = nullptr;
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    surface = s;
+    renderer = r;
+    software = true;
+    sdlPending = false;
+    layer = {};
+    haveLastFrame = false;
+    return true;
+  }
+
+  // Our surface at the size of the window's framebuffer, which SDL makes anew after a resize.
+  void FitWindowTarget() {
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) {
+      Log::Warning(std::string("Video: no window framebuffer: ") + SDL_GetError());
+      return;
+    }
+    if (!surface || surface->w != ws->w || surface->h != ws->h) MakeTarget(ws->w, ws->h);
+    SDL_DisplayMode mode;
+    int hz = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 ? mode.refresh_rate : 0;
+    refreshPeriod = std::chrono::nanoseconds(1000000000 / (hz >= 24 && hz <= 500 ? hz : 60));
+  }
+
+  // The frame onto the window: our rows into its framebuffer, converted by SDL only when the
+  // window is not 32-bit RGB; then, with vsync asked, a wait for the next refresh, which
+  // the copy cannot wait for itself.
+  void PresentSoftware() {
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws || !surface) return;
+    const int w = std::min(ws->w, surface->w), h = std::min(ws->h, surface->h);
+    const SDL_PixelFormat* f = ws->format;
+    if (f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
+        !SDL_MUSTLOCK(ws)) {
+      for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(ws->pixels) + y * ws->pitch,
+                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, static_cast<size_t>(w) * 4);
+    } else {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      SDL_Rect r{0, 0, w, h};
+      SDL_BlitSurface(surface, &r, ws, &r);
+    }
+    if (SDL_UpdateWindowSurface(window) != 0)
+      Log::Warning(std::string("Video: the window cannot be updated: ") + SDL_GetError());
+    if (!options.vsync) return;
+    auto now = std::chrono::steady_clock::now();
+    if (nextPresent > now) {
+      std::this_thread::sleep_until(nextPresent);
+      nextPresent += refreshPeriod;
+    } else {
+      nextPresent = now + refreshPeriod;
+    }
+  }
+
   void UpdateViewport() {
-    if (window) {
+    if (softWindow) FitWindowTarget();
+    if (window && !softWindow) {
       if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) SDL_GetWindowSize(window, &outW, &outH);
     } else if (surface) {
       outW = surface->w;
@@ -963,15 +1159,13 @@ bool SdlVideo::Open(const VideoOptions& o) {
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
   if (o.offscreen) {
-    m.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
-    if (!m.renderer) {
-      Log::Error(std::string("Video: cannot make an offscreen ") + std::to_string(w) + "x" +
-                 std::to_string(h) + " renderer: " + SDL_GetError());
+    if (!m.MakeTarget(w, h)) {
+      Log::Error("Video: cannot make an offscreen renderer");
       Close();
       return false;
     }
   } else {
+    DrawingChoice drawing = ChooseWindowDrawing(GatherDrawingFacts(o.drawing));
     Uint32 wf = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) wf |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, wf);
@@ -981,25 +1175,48 @@ bool SdlVideo::Open(const VideoOptions& o) {
       return false;
     }
     m.fullscreen = o.fullscreen;
-    Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    m.renderer = SDL_CreateRenderer(m.window, -1, rf);
-    if (!m.renderer) {
-      Log::Warning(std::string("Video: no accelerated renderer (") + SDL_GetError() +
-                   "); using the software renderer");
-      m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!drawing.software) {
+      Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      m.renderer = SDL_CreateRenderer(m.window, -1, rf);
+      if (!m.renderer) drawing = {true, std::string("no accelerated renderer: ") + SDL_GetError()};
     }
-    if (!m.renderer) {
-      Log::Error(std::string("Video: cannot make a renderer: ") + SDL_GetError());
-      Close();
-      return false;
+    if (drawing.software) {
+      // Without this SDL backs the window's framebuffer with a GL texture on Linux, after
+      // loading GL to find out whether that is fast.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      m.softWindow = true;
+      m.FitWindowTarget();
+      if (!m.renderer) {
+        Log::Error("Video: cannot draw the window in software");
+        Close();
+        return false;
+      }
+      Log::Info("Video: window drawn in software (" + drawing.why + ")");
+    } else {
+      SDL_RendererInfo ri;
+      if (SDL_GetRendererInfo(m.renderer, &ri) == 0) {
+        Log::Info(std::string("Video: renderer ") + ri.name + " (" + drawing.why + ")");
+        // A GPU device that GL does not use (a virtual GPU without 3D, a driver missing): the
+        // player is told how to start without GL.
+        if (std::string(ri.name).rfind("opengl", 0) == 0) {
+          using GetStringFn = const unsigned char* (*)(unsigned);
+          auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+          const unsigned char* gl = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+          std::string name = gl ? reinterpret_cast<const char*>(gl) : "";
+          std::string lower = Lower(name);
+          if (lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos ||
+              lower.find("software rasterizer") != std::string::npos || lower.find("swrast") != std::string::npos)
+            Log::Info("Video: GL is " + name +
+                      ", a software rasteriser; drawn in software (--renderer software) the window "
+                      "starts faster and takes less memory");
+        }
+      }
     }
-    SDL_RendererInfo ri;
-    if (SDL_GetRendererInfo(m.renderer, &ri) == 0) Log::Info(std::string("Video: renderer ") + ri.name);
   }
   SDL_RendererInfo info;
   m.software = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m.text = std::make_unique<TextRenderer>(m.renderer);
-  // Labels are blended straight into the offscreen surface, as sprites are.
+  // Labels are blended straight into our surface, as sprites are.
   if (m.software && m.surface) m.text->KeepPixels(true);
   m.UpdateViewport();
   m.open = true;
@@ -1010,6 +1227,8 @@ void SdlVideo::Close() { impl_->Close(); }
 bool SdlVideo::isOpen() const { return impl_->open; }
 bool SdlVideo::offscreen() const { return impl_->open && !impl_->window; }
 bool SdlVideo::fullscreen() const { return impl_->fullscreen; }
+bool SdlVideo::softwareWindow() const { return impl_->open && impl_->softWindow; }
+uint32_t SdlVideo::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 
 void SdlVideo::ToggleFullscreen() {
   Impl& m = *impl_;
@@ -1111,7 +1330,9 @@ void SdlVideo::Render(const DrawList& list) {
   Impl& m = *impl_;
   if (!m.open) return;
   m.Draw(list);
-  if (m.window) {
+  if (m.softWindow) {
+    m.PresentSoftware();
+  } else if (m.window) {
     m.lastFrame = list;
     m.haveLastFrame = true;
     SDL_RenderPresent(m.renderer);
@@ -1121,7 +1342,9 @@ void SdlVideo::Render(const DrawList& list) {
 bool SdlVideo::ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) {
   Impl& m = *impl_;
   if (!m.open) return false;
-  if (m.window && m.haveLastFrame) m.Draw(m.lastFrame);  // drawn, not presented
+  // A presented back buffer cannot be read: the frame is drawn again, not presented. Our
+  // surface still holds it.
+  if (m.window && !m.surface && m.haveLastFrame) m.Draw(m.lastFrame);
   width = m.outW;
   height = m.outH;
   argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));

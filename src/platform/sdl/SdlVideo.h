@@ -9,6 +9,7 @@
 // pixels with the origin at its bottom-left, like every engine coordinate.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,37 @@ namespace engine {
 
 class TextRenderer;
 
+// How a window is drawn. Through the GPU, SDL's accelerated renderer (OpenGL on Linux). In
+// software, the frame is drawn as offscreen frames are, into a surface of our own, and copied
+// to the window's framebuffer: no GL library is loaded, which on a machine without a GPU
+// (Mesa's llvmpipe behind the accelerated renderer) saves tens of megabytes and most of the
+// start-up. Auto picks software when GL could only be a software rasteriser.
+enum class WindowDrawing { Auto, Gpu, Software };
+
+// What the choice of a window's drawing rests on, gathered without loading GL.
+struct DrawingFacts {
+  WindowDrawing asked = WindowDrawing::Auto;
+  std::string renderDriverHint;   // SDL_RENDER_DRIVER (a player asking SDL for one renderer)
+  std::string libglAlwaysSoftware;  // LIBGL_ALWAYS_SOFTWARE
+  std::string galliumDriver;      // GALLIUM_DRIVER
+  std::string videoDriver;        // SDL's current video driver ("x11", "wayland", "dummy", ...)
+  // X11 only: 1 the server offers direct rendering (DRI2, DRI3 or NVIDIA's GLX), 0 it offers
+  // none (Xvfb, Xvnc, a remote display), -1 not known.
+  int xDirectRendering = -1;
+  // Linux: a GPU device node (/dev/dri/renderD*, /dev/nvidiactl) that this user can open.
+  // Elsewhere taken as true.
+  bool gpuDevice = true;
+};
+struct DrawingChoice {
+  bool software = false;
+  std::string why;  // for the log
+};
+DrawingChoice ChooseWindowDrawing(const DrawingFacts& facts);
+// The facts of this process and machine (SDL's video subsystem must be started).
+DrawingFacts GatherDrawingFacts(WindowDrawing asked);
+// "auto", "gpu" or "software"; nullopt for anything else.
+std::optional<WindowDrawing> ParseWindowDrawing(const std::string& name);
+
 struct VideoOptions {
   // Offscreen: no window and no display; an SDL software renderer draws into a surface of
   // width x height pixels. Windowed: width x height is the window's size in points (the
@@ -26,10 +58,13 @@ struct VideoOptions {
   bool offscreen = false;
   int width = 540, height = 960;
   bool fullscreen = false;  // windowed only: start on the whole desktop
+  // Windowed: wait for the display's refresh (drawn in software, frames are paced to it).
   bool vsync = true;
-  // Offscreen only: keep the frame's leading commands that did not change since the last frame
-  // (background, board backdrop, cells) as one composited layer and start the next frame from
-  // it instead of drawing them again.
+  WindowDrawing drawing = WindowDrawing::Auto;  // windowed only
+  // Drawn into our own surface (offscreen, or a window drawn in software): keep the frame's
+  // leading commands that did not change since the last frame (background, board backdrop,
+  // cells) as one composited layer and start the next frame from it instead of drawing them
+  // again.
   bool layerCache = true;
   std::string title = "Orblink";
 };
@@ -47,6 +82,10 @@ class SdlVideo {
   bool isOpen() const;
   bool offscreen() const;
   bool fullscreen() const;
+  // A window drawn in software (see WindowDrawing); false offscreen and through the GPU.
+  bool softwareWindow() const;
+  // The window's SDL id, 0 offscreen.
+  uint32_t windowId() const;
 
   // Delivers pending SDL events to Input, Screen and AppEvents.
   void PumpEvents();

@@ -498,6 +498,12 @@ void TextRenderer::KeepPixels(bool keep) {
   impl_->keepPixels = keep;
 }
 
+void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
+  if (renderer == impl_->renderer) return;
+  if (!impl_->keepPixels) impl_->labels.Clear();
+  impl_->renderer = renderer;
+}
+
 const SDL_Surface* TextRenderer::Place(const DrawCommand& c, int viewHeight, int& x, int& y, uint8_t mod[4]) {
   if (!ok() || c.text.empty() || c.color.a <= 0.f) return nullptr;
   const LabelTexture* e = impl_->Acquire(c);

@@ -79,6 +79,9 @@ class TextRenderer {
   // slower than its own): labels are then kept as ARGB8888 pixels, not as SDL textures, and
   // drawn through Place() instead of Draw(). Set before the first label is made.
   void KeepPixels(bool keep);
+  // The renderer draws are made with from now on (a window drawn in software makes a new one
+  // when it is resized). Labels kept as SDL textures belonged to the old one and are dropped.
+  void SetRenderer(SDL_Renderer* renderer);
   // The label's pixels and where its top-left corner lands (viewport pixels, y down), with the
   // colour modulation Draw() would give it (r, g, b, a); null when nothing is drawn.
   const SDL_Surface* Place(const DrawCommand& text, int viewHeight, int& x, int& y, uint8_t mod[4]);
