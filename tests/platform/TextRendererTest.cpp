@@ -393,6 +393,34 @@ TEST_F(TextRendererTest, WrappedLinesFitAndBreakAtLegalPoints) {
   auto sentence = text->Inspect(Line("The quick brown fox jumps", 32, true, 200));
   ASSERT_GE(sentence.size(), 2u);
   EXPECT_EQ(sentence[0].pixelSize, 32);
+  // A one-line label wider than its box is drawn smaller to fit it, down to 60% of its size;
+  // one that fits keeps its size.
+  struct OneLine {
+    const char* text;
+    float boxShare;
+    bool shrinks;
+  } oneLine[] = {{"Набор без рекламы", 0.9f, true}, {"Набор без рекламы", 1.1f, false}, {"Most popular", 0.3f, true}};
+  for (const OneLine& c : oneLine) {
+    SCOPED_TRACE(c.text + std::string(" in ") + std::to_string(c.boxShare));
+    const int natural = text->Inspect(Line(c.text, 50))[0].width;
+    const float box = std::floor(float(natural) * c.boxShare);
+    auto lines = text->Inspect(Line(c.text, 50, false, box));
+    ASSERT_EQ(lines.size(), 1u);
+    Ink ink = Measure(text->Rasterise(Line(c.text, 50, false, box)));
+    if (!c.shrinks) {
+      EXPECT_EQ(lines[0].pixelSize, 50);
+      EXPECT_EQ(lines[0].width, natural);
+      continue;
+    }
+    EXPECT_LT(lines[0].pixelSize, 50);
+    EXPECT_GE(lines[0].pixelSize, 30);
+    if (c.boxShare >= 0.6f) {
+      EXPECT_LE(lines[0].width, box);
+      EXPECT_LE(ink.w, box);
+    } else {
+      EXPECT_EQ(lines[0].pixelSize, 30) << "no smaller than 60%, even when it does not fit";
+    }
+  }
 
   // Line feeds break lines without wrapping; an empty line keeps its height.
   Ink one = Measure(text->Rasterise(Line("Level", 32))), three = Measure(text->Rasterise(Line("Level\n\nLevel", 32)));

@@ -140,18 +140,38 @@ struct TextRenderer::Impl : RunMeasure {
     return TTF_SizeUTF8(f, scratchText.c_str(), &w, &h) == 0 ? w : 0;
   }
 
-  void Lay(const DrawCommand& cmd, bool measureRuns) {
+  static int AskedPx(const DrawCommand& cmd) {
+    return std::clamp(static_cast<int>(std::lround(cmd.fontSize)), 1, 512);
+  }
+  // Labels that do not fit their box are drawn smaller (see Lay), but never under 60% of the
+  // size asked: smaller, the text would no longer match its neighbours.
+  static int LeastPx(const DrawCommand& cmd) { return std::max(1, AskedPx(cmd) * 3 / 5); }
+  // The size at which a one-line label `width` pixels wide at `px` fits its box.
+  static int FitOneLine(const DrawCommand& cmd, int px, int width) {
+    float boxW = std::floor(cmd.rect.w);
+    if (cmd.wrap || boxW < 1 || float(width) <= boxW || px <= LeastPx(cmd)) return px;
+    return std::max(LeastPx(cmd), std::min(px - 1, int(float(px) * boxW / float(width))));
+  }
+
+  // `forcePx`: lay out at that size (a one-line label Compose found too wide at the size asked).
+  void Lay(const DrawCommand& cmd, bool measureRuns, int forcePx = 0) {
     SyncLanguage();
     fonts->Trim();
-    px = std::clamp(static_cast<int>(std::lround(cmd.fontSize)), 1, 512);
+    px = forcePx ? forcePx : AskedPx(cmd);
     int maxW = cmd.wrap ? static_cast<int>(std::floor(cmd.rect.w)) : 0;
     LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, measureRuns, layout);
-    // A word wider than its box would be cut between letters ("Desactiv|ado" on a switch):
-    // a somewhat smaller size that keeps every word whole reads better. Below 60% of the size
-    // asked the text would no longer match its neighbours, so a word that long is still cut.
-    const int least = std::max(1, px * 3 / 5);
-    while (layout.cutWord && px > least) {
-      px = std::max(least, px * 9 / 10);
+    // A word wider than its box would be cut between letters ("Desactiv|ado" on a switch),
+    // and a one-line label wider than its box would run over its neighbours (a long
+    // translation beside a price): a somewhat smaller size that fits reads better.
+    while (layout.cutWord && px > LeastPx(cmd)) {
+      px = std::max(LeastPx(cmd), px * 9 / 10);
+      LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, measureRuns, layout);
+    }
+    // Measured runs tell a one-line label's width here; Compose finds it from the drawn runs.
+    while (measureRuns && !cmd.wrap) {
+      int fit = FitOneLine(cmd, px, layout.width);
+      if (fit == px) break;
+      px = fit;
       LayOutText(cmd.text, maxW, language, languageRegion, *fonts, breaker, *this, measureRuns, layout);
     }
     if (!loggedMissing)
@@ -214,11 +234,11 @@ struct TextRenderer::Impl : RunMeasure {
     int x = 0, top = 0, bottom = 0;
   };
 
-  SDL_Surface* Compose(const DrawCommand& cmd, bool tintLater, Pads* pads, bool* borrowed) {
+  SDL_Surface* Compose(const DrawCommand& cmd, bool tintLater, Pads* pads, bool* borrowed, int forcePx = 0) {
     *pads = {};
     *borrowed = false;
     if (cmd.text.empty() || !fonts->Has(FontSlot::Latin)) return nullptr;
-    Lay(cmd, false);
+    Lay(cmd, false, forcePx);
     int outline = cmd.outline ? std::clamp(static_cast<int>(std::lround(cmd.outlineWidth)), 1, 32) : 0;
     TTF_Font* base = fonts->Open(FontSlot::Latin, layout.region, px, 0);
     if (!base) return nullptr;
@@ -276,6 +296,8 @@ struct TextRenderer::Impl : RunMeasure {
         line.baseline = prev.baseline + std::max(baseSkip, prev.inkDescent + line.inkAscent + gap);
       }
     }
+    // Each try is smaller than the last, so this ends by LeastPx at the latest.
+    if (int fit = FitOneLine(cmd, px, maxLineW); fit != px) return Compose(cmd, tintLater, pads, borrowed, fit);
     const int totalH = lines.back().baseline + lines.back().below;
 
     pads->x = outline;
