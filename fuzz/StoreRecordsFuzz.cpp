@@ -11,9 +11,12 @@
 #include "services/GamePlayer.h"
 #include "toolutil/LocalDataModel.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetLevel(engine::LogLevel::Off);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (engine::Log::SetLevel(engine::LogLevel::Off), true);
-  (void)quiet;
   std::string text(reinterpret_cast<const char*>(data), size);
   engine::PlayerPrefs::UseMemory();
   for (LocalDataKey k : {LocalDataKey::Coin, LocalDataKey::MaxMapLv, LocalDataKey::LocalMusicInfo,

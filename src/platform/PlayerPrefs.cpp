@@ -33,9 +33,13 @@ struct Store {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* check = nullptr;  // PRAGMA quick_check, run before every backup refresh
   std::string dir;
   bool readOnly = false;
   int lockFd = -1;
+  // The backup was refreshed and nothing was written since: a safe point with nothing new
+  // (the exit right after a level end) does not copy the same file again.
+  bool backupCurrent = false;
 };
 Store g;
 
@@ -68,8 +72,9 @@ bool FileExists(const std::string& p) {
 void CloseDb() {
   if (g.upsert) sqlite3_finalize(g.upsert);
   if (g.remove) sqlite3_finalize(g.remove);
+  if (g.check) sqlite3_finalize(g.check);
   if (g.db) sqlite3_close_v2(g.db);
-  g.upsert = g.remove = nullptr;
+  g.upsert = g.remove = g.check = nullptr;
   g.db = nullptr;
 }
 
@@ -83,6 +88,7 @@ void ResetMemory() {
   CloseDb();
   ReleaseLock();
   g.readOnly = false;
+  g.backupCurrent = false;
   g.dir.clear();
 }
 
@@ -172,6 +178,7 @@ class FileBackend final : public prefs::Backend {
 
   bool WriteKey(const std::string& key, const Value* v) override {
     assert(upsert_ && remove_);
+    g.backupCurrent = false;
     sqlite3_stmt* st = v ? upsert_ : remove_;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (v) {
@@ -196,6 +203,7 @@ class FileBackend final : public prefs::Backend {
     // A reset the player asked for must not come back from the backup on the next start.
     if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
       ::unlink(BackupPath(file).c_str());
+    g.backupCurrent = false;
     LogWrite("*", nullptr);
     bool ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) LogLine("A\n");
@@ -267,19 +275,23 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
                           "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval)"
                           " VALUES(?1, ?2, ?3, ?4, ?5)",
                           -1, SQLITE_PREPARE_PERSISTENT, &up, nullptr);
+  sqlite3_stmt* check = nullptr;
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                             &rm, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db, "PRAGMA quick_check", -1, SQLITE_PREPARE_PERSISTENT, &check, nullptr);
   FileBackend file(db, up, rm);
   if (rc == SQLITE_OK && !prefs::Load(file)) rc = file.LoadResult();
   if (rc != SQLITE_OK) {
-    if (up) sqlite3_finalize(up);
-    if (rm) sqlite3_finalize(rm);
+    for (sqlite3_stmt* made : {up, rm, check})
+      if (made) sqlite3_finalize(made);
     return fail(rc);
   }
   g.db = db;
   g.upsert = up;
   g.remove = rm;
+  g.check = check;
   g_file = file;
   prefs::Attach(&g_file);
   return OpenResult::Ok;
@@ -371,32 +383,26 @@ std::string BackupTime(const std::string& path) {
   return buf;
 }
 
-bool SyncPath(const std::string& p, int flags) {
-  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // The store's pages still read as a whole database (no disk fault since it was opened).
 bool ReadsWhole() {
-  sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(g.db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
-  sqlite3_finalize(st);
+  assert(g.check);
+  bool ok = sqlite3_step(g.check) == SQLITE_ROW &&
+            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(g.check, 0)), "ok") == 0;
+  sqlite3_reset(g.check);
   return ok;
 }
 
 // Copies the store file, just checkpointed so it alone holds every value and checked to read
 // whole (a damaged store never replaces a good backup), under a temporary name, makes the copy
-// durable and then swaps it in: a kill at any instant leaves either the old backup or the new
-// one. One fsync for the copy and one for the folder (SQLite's own copy, VACUUM INTO, costs
-// some forty). An empty store is not copied: it would only replace progress that may still be
-// needed.
+// durable and then swaps it in: a kill or a power cut at any instant leaves either the old
+// backup or the new one, whole. One fsync, for the copy (SQLite's own copy, VACUUM INTO, costs
+// some forty). The folder is not synced after the rename: that would only make the newer name
+// survive a power cut in the seconds before the next commit syncs the file system's journal
+// anyway, at the cost of a third disk flush per level end, and the main file, synced by the
+// checkpoint, holds the same values. An empty store is not copied: it would only replace
+// progress that may still be needed.
 bool WriteBackup() {
-  if (!g.db || g.readOnly || PlayerPrefs::All().empty()) return false;
+  if (!g.db || g.readOnly || prefs::Empty()) return false;
   if (!ReadsWhole()) {
     Log::Error("PlayerPrefs: the store no longer reads whole; the backup is kept as it was");
     return false;
@@ -429,8 +435,15 @@ bool WriteBackup() {
   if (::close(out) != 0) ok = false;
   if (!ok) return fail("write");
   if (std::rename(tmp.c_str(), bak.c_str()) != 0) return fail("rename");
-  SyncPath(g.dir, O_RDONLY | O_DIRECTORY);  // the rename itself survives a power cut
+  g.backupCurrent = true;
   return true;
+}
+
+// At a safe point: the backup is refreshed unless it already holds what the file holds.
+void RefreshBackup() {
+  if (PlayerPrefs::PendingWrites() > 0) return;
+  if (g.backupCurrent && FileExists(BackupPath(g.dir + "/" + kFileName))) return;
+  WriteBackup();
 }
 
 // Writes the backup's rows into the freshly opened, empty store and reads them back into the
@@ -502,7 +515,7 @@ void PlayerPrefs::Save() {
     Log::Warning(std::string("PlayerPrefs: checkpoint failed (") + sqlite3_errmsg(g.db) + ")");
     return;
   }
-  if (PendingWrites() == 0) WriteBackup();
+  RefreshBackup();
 }
 
 bool PlayerPrefs::ReadOnly() { return g.readOnly; }
@@ -513,7 +526,7 @@ bool OpenReadOnly(const std::string& where, const std::string& path, const std::
   Values rows;
   if (!FileExists(path) || LoadReadOnly(path, error)) {
     // A store that reads as empty while the backup holds progress lost its content.
-    if (PlayerPrefs::All().empty() && LoadBackup(path, rows)) LoadIntoCache(std::move(rows));
+    if (prefs::Empty() && LoadBackup(path, rows)) LoadIntoCache(std::move(rows));
     g.dir = where;
     g.readOnly = true;
     Notify("Progress cannot be saved: " + why + ". This run shows what was saved and keeps changes only until you quit.");
@@ -574,7 +587,7 @@ bool PlayerPrefs::Open(const std::string& dir) {
     else
       prefs::AddNotice("Your saved progress was damaged and could not be read. A copy is kept in " +
                        movedTo + "; the game starts over.");
-  } else if (r == OpenResult::Ok && All().empty()) {
+  } else if (r == OpenResult::Ok && prefs::Empty()) {
     // A file that reads whole but holds nothing while the backup holds progress was emptied or
     // replaced (truncated, deleted, or copied without its journal): go on from the backup.
     std::string savedAt;
@@ -608,8 +621,8 @@ void PlayerPrefs::Close() {
   if (!Checkpoint())
     Log::Warning(std::string("PlayerPrefs: could not checkpoint the store on close (") +
                  sqlite3_errmsg(g.db) + "); SQLite replays its journal next time");
-  else if (PendingWrites() == 0)
-    WriteBackup();
+  else
+    RefreshBackup();
   ResetMemory();
 }
 

@@ -99,6 +99,8 @@ void FlushPending() {
   g.failing = false;
 }
 
+bool Empty() { return g.values.empty(); }
+
 void Reset() {
   g.backend = nullptr;
   g.values.clear();

@@ -39,6 +39,8 @@ void Attach(Backend* to);
 Backend* Attached();
 // Retries the writes and the deletion of all keys that failed before.
 void FlushPending();
+// No key is held (without copying them all out as PlayerPrefs::All does).
+bool Empty();
 // Empties the cache and the pending writes and detaches the backend; notices are kept.
 void Reset();
 // A text the player must see; PlayerPrefs::TakeNotices hands it out.

@@ -248,6 +248,53 @@ TEST_F(PrefsTest, MainFileAloneHoldsProgressAfterSaveAndClose) {
   EXPECT_EQ(PlayerPrefs::GetString("skin"), "night");
 }
 
+// The value `key` holds in a store file read on its own (the backup), or -1.
+int64_t StoredInt(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  int64_t v = -1;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return v;
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Every change reaches the backup at the next safe point; a safe point with nothing new (the
+// exit right after a level end) leaves the backup file as it was, unless it went missing.
+TEST_F(PrefsTest, BackupFollowsChangesAndIsNotCopiedAgainForNothing) {
+  const std::string bak = File() + ".bak";
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::SetInt("Level", 3);
+  PlayerPrefs::Save();
+  EXPECT_EQ(StoredInt(bak, "Level"), 3);
+  ino_t first = InodeOf(bak);
+  ASSERT_NE(first, 0u);
+  PlayerPrefs::Save();
+  EXPECT_EQ(InodeOf(bak), first) << "nothing changed, yet the backup was made again";
+
+  PlayerPrefs::SetInt("Level", 4);
+  PlayerPrefs::Close();
+  EXPECT_EQ(StoredInt(bak, "Level"), 4);
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  PlayerPrefs::DeleteKey("Level");
+  PlayerPrefs::SetInt("Stars", 2);
+  PlayerPrefs::Save();
+  EXPECT_EQ(StoredInt(bak, "Level"), -1) << "a deletion reaches the backup too";
+  fs::remove(bak);
+  PlayerPrefs::Save();
+  EXPECT_EQ(StoredInt(bak, "Stars"), 2) << "a missing backup is made again";
+}
+
 TEST_F(PrefsTest, IntegersKeepAll64Bits) {
   const int64_t big = (int64_t{1} << 40) + 7;
   ASSERT_TRUE(PlayerPrefs::Open(dir));
