@@ -113,19 +113,22 @@ FontSet::FontSet(bool bold) {
       Log::Warning(std::string("Text: no font for ") + kSlotNames[s] +
                    " text under the system font folders (Debian: fonts-noto-core, fonts-noto-cjk)");
   }
-  // Each region's face in the CJK collection, found by its family name.
+  cjkFamilies_ = list.cjkFamilies;
+}
+
+void FontSet::FindCjkFaces() {
+  cjkFacesFound_ = true;
   const std::string& cjk = files_[Index(FontSlot::Cjk)];
-  if (!cjk.empty()) {
-    for (int face = 0; face < 16; ++face) {
-      TTF_Font* f = TTF_OpenFontIndex(cjk.c_str(), 12, face);
-      if (!f) break;
-      const char* fam = TTF_FontFaceFamilyName(f);
-      for (int r = 0; r < 4; ++r)
-        if (fam && !list.cjkFamilies[r].empty() && list.cjkFamilies[r] == fam) cjkFace_[r] = face;
-      long faces = TTF_FontFaces(f);
-      TTF_CloseFont(f);
-      if (face + 1 >= faces) break;
-    }
+  if (cjk.empty()) return;
+  for (int face = 0; face < 16; ++face) {
+    TTF_Font* f = TTF_OpenFontIndex(cjk.c_str(), 12, face);
+    if (!f) break;
+    const char* fam = TTF_FontFaceFamilyName(f);
+    for (int r = 0; r < 4; ++r)
+      if (fam && !cjkFamilies_[r].empty() && cjkFamilies_[r] == fam) cjkFace_[r] = face;
+    long faces = TTF_FontFaces(f);
+    TTF_CloseFont(f);
+    if (face + 1 >= faces) break;
   }
 }
 
@@ -157,8 +160,9 @@ TTF_Font* FontSet::OpenFile(const std::string& file, int px, int face) {
   return rw ? TTF_OpenFontIndexRW(rw, 1, px, face) : nullptr;
 }
 
-FontFace FontSet::Face(FontSlot slot, CjkRegion region) const {
+FontFace FontSet::Face(FontSlot slot, CjkRegion region) {
   int s = Index(slot);
+  if (slot == FontSlot::Cjk && !cjkFacesFound_) FindCjkFaces();
   return {files_[s], slot == FontSlot::Cjk ? cjkFace_[static_cast<int>(region)] : 0};
 }
 

@@ -43,7 +43,7 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
 
   bool Has(FontSlot slot) const { return !files_[Index(slot)].empty(); }
-  FontFace Face(FontSlot slot, CjkRegion region) const;
+  FontFace Face(FontSlot slot, CjkRegion region);
 
   // An open handle at `px` pixels with an outline of `outline` pixels (0: none); null when the
   // slot has no file or the file cannot be opened. Handles stay valid until Trim().
@@ -73,7 +73,13 @@ class FontSet {
   };
   std::vector<Mapping> mapped_;
   std::array<std::string, kFontSlotCount> files_;
+  // Which face of the CJK collection is each region's, by family name: looked up on first use,
+  // since opening every face of a 20 MB collection is a good part of start-up and most players
+  // never see a CJK glyph.
+  void FindCjkFaces();
+  std::array<std::string, 4> cjkFamilies_;  // by CjkRegion, from the fonts list
   std::array<int, 4> cjkFace_{0, 1, 2, 3};  // by CjkRegion
+  bool cjkFacesFound_ = false;
   std::vector<Handle> handles_;
   uint64_t clock_ = 0;
   // Small handles that answer "has this glyph?", one per slot, never evicted.
