@@ -6,16 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace engine {
+#include "platform/sdl/PngErrors.h"
 
-namespace {
-void OnPngError(png_structp png, png_const_charp msg) {
-  auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-  if (error) *error = msg ? msg : "libpng error";
-  std::longjmp(png_jmpbuf(png), 1);
-}
-void OnPngWarning(png_structp, png_const_charp) {}
-}  // namespace
+namespace engine {
 
 bool WritePng(const std::string& path, const uint32_t* argb, int width, int height, int stride,
               std::string& error) {
@@ -28,7 +21,7 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
     error = "cannot open the file for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_errors::OnError, png_errors::OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     if (png) png_destroy_write_struct(&png, nullptr);

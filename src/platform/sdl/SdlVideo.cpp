@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -535,49 +538,142 @@ struct SdlVideo::Impl {
     return ToViewport(x * sx, y * sy);
   }
 
-  TextureSlot* Texture(TextureId id) {
-    if (id < 0) return nullptr;
+  TextureSlot& Slot(TextureId id) {
+    assert(id >= 0);
     if (static_cast<size_t>(id) >= textures.size()) textures.resize(static_cast<size_t>(id) + 1);
-    TextureSlot& slot = textures[static_cast<size_t>(id)];
-    if (slot.state == TextureSlot::Loaded) return &slot;
-    if (slot.state == TextureSlot::Missing) return nullptr;
-    const std::string& path = TextureRegistry::Path(id);
-    std::string file = Resources::FindFile(path, {".png"});
-    SDL_Surface* img = file.empty() ? nullptr : IMG_Load(file.c_str());
-    SDL_Surface* conv = nullptr;
-    if (img) {
-      // The software renderer blends fastest between surfaces of its own format.
-      conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(img);
+    return textures[static_cast<size_t>(id)];
+  }
+
+  static SDL_Surface* NewArgb(int w, int h) {
+    // The software renderer blends fastest between surfaces of its own format.
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+
+  static bool AllOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      if (std::any_of(row, row + s->w, [](uint32_t p) { return (p >> 24) != 0xFF; })) return false;
     }
-    if (conv && !software) slot.texture = SDL_CreateTextureFromSurface(renderer, conv);
-    if (!conv || (!software && !slot.texture)) {
-      if (conv) SDL_FreeSurface(conv);
+    return true;
+  }
+
+  // An image file as a new ARGB8888 surface; null with `error` saying why.
+  static SDL_Surface* LoadImage(const std::string& file, std::string& error) {
+    PngShape shape;
+    if (ReadPngShape(file, shape, error) && shape.plain) {
+      SDL_Surface* s = NewArgb(shape.w, shape.h);
+      if (!s) {
+        error = SDL_GetError();
+        return nullptr;
+      }
+      PngRead read = ReadPlainPng(file, shape, s->pixels, s->pitch, error);
+      if (read == PngRead::Done) return s;
+      SDL_FreeSurface(s);
+      if (read == PngRead::Failed) return nullptr;
+    }
+    SDL_Surface* img = IMG_Load(file.c_str());
+    SDL_Surface* conv = img ? SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (img) SDL_FreeSurface(img);
+    if (!conv) error = SDL_GetError();
+    return conv;
+  }
+
+  // The slot of `id` made from its decoded image (taken over), or marked missing and reported
+  // once when there is none or the renderer cannot take it.
+  TextureSlot* Settle(TextureId id, SDL_Surface* image, bool opaque, const std::string& file, std::string error) {
+    TextureSlot& slot = Slot(id);
+    if (image && !software) {
+      slot.texture = SDL_CreateTextureFromSurface(renderer, image);
+      SDL_FreeSurface(image);
+      image = nullptr;
+      if (slot.texture) SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+      else error = SDL_GetError();
+    }
+    if (!image && !slot.texture) {
       slot.state = TextureSlot::Missing;
-      Log::Warning("Video: texture \"" + path + "\" " +
-                   (file.empty() ? std::string("not found") : "cannot be loaded: " + std::string(SDL_GetError())) +
-                   "; drawn untextured");
+      Log::Warning("Video: texture \"" + TextureRegistry::Path(id) + "\" " +
+                   (file.empty() ? std::string("not found") : "cannot be loaded: " + error) + "; drawn untextured");
       return nullptr;
     }
-    slot.w = conv->w;
-    slot.h = conv->h;
-    slot.opaque = true;
-    for (int y = 0; y < conv->h && slot.opaque; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
-      for (int x = 0; x < conv->w; ++x)
-        if ((row[x] >> 24) != 0xFF) {
-          slot.opaque = false;
-          break;
-        }
-    }
-    if (software) {
-      slot.pixels = conv;
+    if (image) {
+      slot.pixels = image;
+      slot.w = image->w;
+      slot.h = image->h;
     } else {
-      SDL_FreeSurface(conv);
-      SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+      SDL_QueryTexture(slot.texture, nullptr, nullptr, &slot.w, &slot.h);
     }
+    slot.opaque = opaque;
     slot.state = TextureSlot::Loaded;
     return &slot;
+  }
+
+  TextureSlot* Texture(TextureId id) {
+    if (id < 0) return nullptr;
+    TextureSlot& slot = Slot(id);
+    if (slot.state == TextureSlot::Loaded) return &slot;
+    if (slot.state == TextureSlot::Missing) return nullptr;
+    std::string file = Resources::FindFile(TextureRegistry::Path(id), {".png"}), error;
+    SDL_Surface* image = file.empty() ? nullptr : LoadImage(file, error);
+    return Settle(id, image, image && AllOpaque(image), file, error);
+  }
+
+  // The images a frame draws that are not loaded yet, decoded side by side: a scene's first
+  // frame needs dozens, one full-screen background alone takes tens of milliseconds, and the
+  // player waits for all of them. The largest start first. What cannot be read here (other
+  // kinds of file, damaged ones) is left to Texture(), one at a time, which reports it.
+  void LoadTexturesOf(const DrawList& list) {
+    struct Job {
+      TextureId id;
+      std::string file;
+      PngShape shape;
+      SDL_Surface* image = nullptr;
+      PngRead read = PngRead::Failed;
+      bool opaque = false;
+      std::string error;
+    };
+    std::vector<Job> jobs;
+    for (const DrawCommand& c : list.commands) {
+      if (c.kind != DrawCommand::Kind::Triangles || c.texture < 0) continue;
+      if (static_cast<size_t>(c.texture) < textures.size() &&
+          textures[static_cast<size_t>(c.texture)].state != TextureSlot::Unloaded)
+        continue;
+      if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == c.texture; })) {
+        jobs.emplace_back();
+        jobs.back().id = c.texture;
+      }
+    }
+    if (jobs.size() < 2) return;
+    std::vector<Job*> work;
+    for (Job& j : jobs) {
+      j.file = Resources::FindFile(TextureRegistry::Path(j.id), {".png"});
+      // Surfaces are made here, on this thread, so the helpers only decode.
+      if (!j.file.empty() && ReadPngShape(j.file, j.shape, j.error) && j.shape.plain &&
+          (j.image = NewArgb(j.shape.w, j.shape.h)))
+        work.push_back(&j);
+    }
+    std::sort(work.begin(), work.end(), [](const Job* a, const Job* b) {
+      return int64_t(a->shape.w) * a->shape.h > int64_t(b->shape.w) * b->shape.h;
+    });
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+      for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+        Job& j = *work[k];
+        j.read = ReadPlainPng(j.file, j.shape, j.image->pixels, j.image->pitch, j.error);
+        if (j.read == PngRead::Done) j.opaque = AllOpaque(j.image);
+      }
+    };
+    const size_t helpers = std::min<size_t>(work.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+    std::vector<std::thread> threads;
+    try {
+      for (size_t i = 0; i < helpers; ++i) threads.emplace_back(decode);
+    } catch (const std::system_error&) {  // no more threads: fewer helpers
+    }
+    decode();
+    for (std::thread& t : threads) t.join();
+    for (Job* j : work) {
+      if (j->read == PngRead::Done) Settle(j->id, j->image, j->opaque, j->file, "");
+      else SDL_FreeSurface(j->image);
+    }
   }
 
   // The slot's SDL texture, made on first use from its pixels; null when SDL cannot make it.
@@ -1012,6 +1108,7 @@ struct SdlVideo::Impl {
   void Draw(const DrawList& list) {
     geometryCalls = 0;
     ++frame;
+    LoadTexturesOf(list);
     ForgetStaleScaled();
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -1,0 +1,154 @@
+// Images read by libpng straight into the renderer's format: the same pixels SDL_image gives,
+// other kinds of PNG left to SDL_image, damaged files refused. And a frame whose images load
+// side by side: each drawn, a damaged one drawn untextured and reported once.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/PngReader.h"
+#include "platform/sdl/SdlVideo.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("orblink-images-" + std::to_string(getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+uint32_t At(const SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+
+// A small picture with every kind of alpha, in `format`.
+SDL_Surface* Picture(Uint32 format) {
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      uint32_t a = x == 0 ? 0 : x == 6 ? 255 : 40 * x;
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch)[x] =
+          a << 24 | uint32_t(30 * x) << 16 | uint32_t(50 * y) << 8 | uint32_t(200 - 20 * x);
+    }
+  if (format == SDL_PIXELFORMAT_ARGB8888) return argb;
+  SDL_Surface* out = SDL_ConvertSurfaceFormat(argb, format, 0);
+  SDL_FreeSurface(argb);
+  return out;
+}
+
+TEST(PngReaderTest, PlainImagesReadAsSdlImageReadsThemAndOtherKindsAreToldApart) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    Uint32 format;
+    bool plain;
+  };
+  for (const Case& c : {Case{"rgba", SDL_PIXELFORMAT_ARGB8888, true}, Case{"rgb", SDL_PIXELFORMAT_RGB24, true},
+                        Case{"palette", SDL_PIXELFORMAT_INDEX8, false}}) {
+    SCOPED_TRACE(c.name);
+    std::string file = (dir.path / (std::string(c.name) + ".png")).string();
+    SDL_Surface* src = Picture(c.format);
+    ASSERT_TRUE(src) << SDL_GetError();
+    ASSERT_EQ(IMG_SavePNG(src, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(src);
+
+    PngShape shape;
+    std::string error;
+    ASSERT_TRUE(ReadPngShape(file, shape, error)) << error;
+    EXPECT_EQ(shape.w, 7);
+    EXPECT_EQ(shape.h, 5);
+    EXPECT_EQ(shape.plain, c.plain);
+    if (!c.plain) continue;
+    std::vector<uint32_t> px(7 * 5, 0xDEADBEEF);
+    ASSERT_EQ(ReadPlainPng(file, shape, px.data(), 7 * 4, error), PngRead::Done) << error;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) EXPECT_EQ(px[size_t(y * 7 + x)], At(want, x, y)) << x << "," << y;
+    SDL_FreeSurface(want);
+  }
+
+  // A file cut short reads as a failure, not as a picture; one that is no PNG at all is
+  // refused at its header.
+  std::string whole = (dir.path / "rgba.png").string(), cut = (dir.path / "cut.png").string();
+  fs::copy_file(whole, cut);
+  fs::resize_file(cut, fs::file_size(whole) / 2);
+  PngShape shape;
+  std::string error;
+  ASSERT_TRUE(ReadPngShape(cut, shape, error));
+  std::vector<uint32_t> px(7 * 5);
+  EXPECT_EQ(ReadPlainPng(cut, shape, px.data(), 7 * 4, error), PngRead::Failed);
+  EXPECT_FALSE(error.empty());
+  std::ofstream((dir.path / "text.png").string()) << "not an image at all, but long enough";
+  error.clear();
+  EXPECT_FALSE(ReadPngShape((dir.path / "text.png").string(), shape, error));
+  EXPECT_EQ(error, "not a PNG file");
+  // A file that changed between the header and the decode is not read into rows of the old size.
+  shape.w = 9;
+  EXPECT_EQ(ReadPlainPng(whole, shape, px.data(), 9 * 4, error), PngRead::Failed);
+}
+
+TEST(ImageLoadTest, AFrameOfNewImagesDrawsEachAndReportsADamagedOneOnce) {
+  TempDir dir;
+  const std::string root = Resources::Root();
+  fs::create_directories(dir.path / "Sprites/LoadTest");
+  for (const char* name : {"a", "b", "c", "d"}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, name[0] == 'a' ? 0xFFFF0000u : name[0] == 'b' ? 0xFF00FF00u : 0xFF0000FFu);
+    ASSERT_EQ(IMG_SavePNG(s, (dir.path / "Sprites/LoadTest" / (std::string(name) + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  fs::path damaged = dir.path / "Sprites/LoadTest/c.png";
+  fs::resize_file(damaged, fs::file_size(damaged) - 20);
+  Resources::SetRoot(dir.path.string());
+
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Warning) warnings.push_back(m);
+  });
+  SdlVideo video;
+  VideoOptions o;
+  o.offscreen = true;
+  o.width = 180;  // 9:16, so the viewport is the whole surface
+  o.height = 320;
+  ASSERT_TRUE(video.Open(o));
+  DrawList l;
+  l.clearColor = Color::RGBA8(0, 0, 0);
+  const char* names[] = {"a", "b", "c", "d"};
+  for (int i = 0; i < 4; ++i)
+    l.AddQuad(TextureRegistry::Id(std::string("Sprites/LoadTest/") + names[i]), {22.f + 45 * i, 50}, {40, 40}, 0,
+              i == 2 ? Color::RGBA8(255, 255, 0) : Color::white());
+  for (int f = 0; f < 3; ++f) video.Render(l);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(video.ReadPixels(px, w, h));
+  video.Close();
+  Log::SetSink(nullptr);
+  Resources::SetRoot(root);
+
+  auto pixel = [&](int i) { return px[size_t((h - 50) * w + 22 + 45 * i)] & 0xFFFFFFu; };
+  EXPECT_EQ(pixel(0), 0xFF0000u);
+  EXPECT_EQ(pixel(1), 0x00FF00u);
+  EXPECT_EQ(pixel(2), 0xFFFF00u) << "the damaged image is drawn untextured in its tint";
+  EXPECT_EQ(pixel(3), 0x0000FFu);
+  int reports = 0;
+  for (const std::string& m : warnings) reports += m.find("Sprites/LoadTest/c") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
