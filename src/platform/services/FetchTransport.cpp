@@ -1,13 +1,58 @@
 #include "platform/services/FetchTransport.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
-#include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 
 namespace engine::services {
 
 namespace {
+// libcurl is opened on the first fetch, not linked: with the TLS, LDAP, SSH and Kerberos
+// libraries it brings, linking it cost every start several megabytes of memory and the
+// loader's time, and most runs never fetch anything.
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) init = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  std::string missing;  // why it cannot be used; empty when it can
+};
+
+const Curl& LoadCurl() {
+  static const Curl curl = [] {
+    Curl c;
+    void* lib = nullptr;
+    // The gnutls build of libcurl keeps the same interface under another name.
+    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!lib) {
+      c.missing = "libcurl is not installed";
+      return c;
+    }
+    auto get = [&](auto& fn, const char* symbol) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+      if (!fn && c.missing.empty()) c.missing = std::string("libcurl lacks ") + symbol;
+    };
+    get(c.globalInit, "curl_global_init");
+    get(c.init, "curl_easy_init");
+    get(c.setopt, "curl_easy_setopt");
+    get(c.perform, "curl_easy_perform");
+    get(c.getinfo, "curl_easy_getinfo");
+    get(c.cleanup, "curl_easy_cleanup");
+    get(c.strerror, "curl_easy_strerror");
+    // Not thread-safe, hence here, where the first caller makes the table once.
+    if (c.missing.empty() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.missing = "libcurl could not start";
+    return c;
+  }();
+  return curl;
+}
+
 struct Sink {
   std::string* body;
   size_t maxBytes;
@@ -23,28 +68,31 @@ size_t Collect(char* data, size_t size, size_t n, void* user) {
 
 bool HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes, std::string& body, long& status,
              std::string& error) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
+  const Curl& lib = LoadCurl();
+  if (!lib.missing.empty()) {
+    error = "remote configuration fetch failed: " + lib.missing;
+    return false;
+  }
+  CURL* curl = lib.init();
   if (!curl) {
     error = "libcurl could not start";
     return false;
   }
   Sink sink{&body, maxBytes};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  CURLcode rc = curl_easy_perform(curl);
+  lib.setopt(curl, CURLOPT_URL, url.c_str());
+  lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.setopt(curl, CURLOPT_NOPROXY, "*");
+  lib.setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutSeconds * 1000));
+  lib.setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  lib.setopt(curl, CURLOPT_WRITEDATA, &sink);
+  CURLcode rc = lib.perform(curl);
   status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.cleanup(curl);
   if (rc != CURLE_OK) {
-    error = std::string("remote configuration fetch failed: ") + curl_easy_strerror(rc);
+    error = std::string("remote configuration fetch failed: ") + lib.strerror(rc);
     return false;
   }
   return true;
