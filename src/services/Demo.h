@@ -7,7 +7,7 @@
 #include "platform/Component.h"
 #include "platform/ui/Graphic.h"
 
-class MessageEntity;
+struct MessageEntity;
 namespace Orvane::Ad {
 class CAdBase;
 }

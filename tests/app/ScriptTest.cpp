@@ -53,7 +53,7 @@ class ScriptTest : public ::testing::Test {
   }
   // The victory panel's way home among the dump's buttons, wherever its layout puts it.
   static std::string VictoryExit(const json& j) {
-    for (const std::string& path : j["buttons"])
+    for (const std::string path : j["buttons"])
       if (path.rfind("GameUI/VictoryPanel/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Exit")
         return path;
     return "";

@@ -97,8 +97,9 @@ TEST_F(RulesOracleTest, TheSceneEndsWhereTheRulesSay) {
       struck += want.strikes > 0;
       for (int i = 0; i < now.size(); ++i) {
         const rules::Cell& p = want.board.cells[size_t(i)];
-        if (p.kind != rules::Kind::Empty)
+        if (p.kind != rules::Kind::Empty) {
           EXPECT_EQ(now.cells[size_t(i)], p) << "cell " << now.ColOf(i) << "," << now.RowOf(i);
+        }
         EXPECT_EQ(now.ice[size_t(i)], want.board.ice[size_t(i)]) << "ice at " << now.ColOf(i) << "," << now.RowOf(i);
       }
       // Strikes may cross refilled cells, whose reports nobody can know.

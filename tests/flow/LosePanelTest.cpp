@@ -125,7 +125,9 @@ TEST_F(LosePanelTest, RetryAndLeaveCostOneHeartEachAndNeverGoBelowZero) {
     engine::services::EventLog::Open("");
     Tap(c.button);
     EXPECT_EQ(Pref("HeartCount"), c.left);
-    if (c.hearts > 0) EXPECT_TRUE(PlayerPrefs::HasKey("HeartCountDownStamp")) << "the refill countdown starts";
+    if (c.hearts > 0) {
+      EXPECT_TRUE(PlayerPrefs::HasKey("HeartCountDownStamp")) << "the refill countdown starts";
+    }
     EXPECT_EQ(Count(AdRequests(), c.ad), 1);
     Frames(2);
     EXPECT_EQ(engine::World::Get().activeScene(), c.scene);

@@ -57,7 +57,9 @@ TEST_F(MoneyDisplayTest, CountUpStepsEveryCoinUpToAThousandThenShowsAtOnce) {
     }
     EXPECT_EQ(changes, c.steps);
     EXPECT_EQ(Text(), c.end);
-    if (c.steps > 1) EXPECT_NEAR(endAt, 1.5f, 0.2f) << "about 1.5 s whatever the amount (steps wait whole frames)";
+    if (c.steps > 1) {
+      EXPECT_NEAR(endAt, 1.5f, 0.2f) << "about 1.5 s whatever the amount (steps wait whole frames)";
+    }
   }
 }
 

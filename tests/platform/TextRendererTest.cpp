@@ -113,8 +113,9 @@ TEST_F(TextRendererTest, EveryScriptDrawsItsLineWithEveryGlyph) {
       for (char32_t cp : DecodeUtf8(r.text)) drawn.insert(cp);
       ASSERT_FALSE(r.glyphs.empty());
       for (uint32_t g : r.glyphs) EXPECT_NE(g, 0u) << ".notdef box in " << r.family;
-      if (r.dottedCircle)
+      if (r.dottedCircle) {
         EXPECT_EQ(std::count(r.glyphs.begin(), r.glyphs.end(), r.dottedCircle), 0) << "broken cluster";
+      }
       if (r.script == c.script) {
         letters = true;
         EXPECT_NE(r.family.find(c.family), std::string::npos) << r.family;
