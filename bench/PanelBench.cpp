@@ -1,6 +1,11 @@
-// What the level's panels cost a frame: the frame in which the victory panel (or the lose
-// panel) opens, against a frame of the same scene with the panel already up. Each frame is a
-// whole frame: the engine's step, the draw list and the software renderer at 1080x1920.
+// What the level's panels cost a frame: the frame in which each panel of the game scene opens
+// and the frames of its show, against a frame of the same scene with the panel already up.
+// Each frame is a whole frame: the engine's step, the draw list and the software renderer at
+// 1080x1920.
+//
+// Two kinds of opening: "warm", where the panel was shown before in the same session, and the
+// first opening of a session ("First..."), with a fresh renderer that has drawn only the level
+// so far, so nothing of the panel is kept yet.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,18 +15,26 @@
 
 #include "BenchAssets.h"
 #include "app/common/App.h"
+#include "board/GameModel.h"
 #include "flow/LevelTargetManager.h"
 #include "flow/LosePanel.h"
+#include "flow/PropsButton.h"
 #include "platform/DrawList.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/ui/Button.h"
+#include "toolutil/AssistSettings.h"
 
 namespace {
+
+using engine::GameObject;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr int kLevel = 4;
@@ -41,81 +54,225 @@ std::string PanelLevel(int reds) {
          cells + "],\"levelTargetList\":[{\"targetType\":\"e_red\",\"number\":" + std::to_string(reds) + "}]}";
 }
 
-// Boots the level, drags its reds and runs until the panel under the UI root opens.
-engine::GameObject* PlayToPanel(const std::string& assets, const char* panel) {
-  engine::Log::SetLevel(engine::LogLevel::Warning);
-  engine::Input::Reset();
-  if (!BootBenchLevel(assets, kLevel)) return nullptr;
-  for (int i = 0; i < 600 && !(engine::Inspect::settled() && engine::Inspect::settled()()); ++i) app::StepFrame(kDt);
-  auto cell = [](int c) { return engine::Inspect::cellScreen()(c, 2); };
-  if (!cell(0) || !cell(2)) return nullptr;
-  engine::Input::FeedPointerDown(*cell(0));
-  app::StepFrame(kDt);
-  for (int c = 1; c < 3; ++c) {
-    engine::Input::FeedPointerMove(*cell(c));
-    app::StepFrame(kDt);
-    app::StepFrame(kDt);
+// The panels, as the game scene holds them under its UI root.
+enum class Panel { Victory, LoseOffer, LoseFinal, Settings, Pause, BoosterShop, BoosterIntro, BoosterTips };
+
+const char* PathOf(Panel p) {
+  switch (p) {
+    case Panel::Victory: return "VictoryPanel";
+    case Panel::LoseOffer:
+    case Panel::LoseFinal: return "LossPanel";
+    case Panel::Settings: return "Setting_Panel";
+    case Panel::Pause: return "PausePanel";
+    case Panel::BoosterShop: return "PropsButton/Shop";
+    case Panel::BoosterIntro: return "PropsButton/PropsIntroPanel";
+    case Panel::BoosterTips: return "PropsButton/Tips";
   }
-  engine::Input::FeedPointerUp(engine::Input::mousePosition());
-  engine::GameObject* p = LevelTargetManager::instance()->gameObject()->FindChild(panel);
-  for (int i = 0; i < 900 && p && !p->activeSelf(); ++i) app::StepFrame(kDt);
-  return p && p->activeSelf() ? p : nullptr;
+  return "";
 }
 
-double Frame(engine::SdlVideo& video, engine::DrawList& list) {
-  auto t0 = std::chrono::steady_clock::now();
-  app::StepFrame(kDt);
-  list.Clear();
-  engine::BuildDrawList(list);
-  video.Render(list);
-  auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::micro>(t1 - t0).count();
+bool EndsTheLevel(Panel p) { return p == Panel::Victory || p == Panel::LoseOffer || p == Panel::LoseFinal; }
+
+class Session {
+ public:
+  // With `hint`, the idle hint pulses on the board after 5 s, under whatever panel is up, and
+  // every frame redraws the board and all above it; without, what is measured is the panel.
+  explicit Session(Panel p, bool hint = false)
+      : which_(p), hint_(hint), assets_(kLevel, PanelLevel(p == Panel::Victory ? 3 : 6)) {}
+
+  // A fresh renderer on the level, settled, every frame drawn.
+  bool Start() {
+    if (!OpenBenchVideo(video_)) return false;
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+    engine::Input::Reset();
+    if (!BootBenchLevel(assets_.dir(), kLevel)) return false;
+    assist::SetHintOn(hint_);
+    for (int i = 0; i < 600 && !(engine::Inspect::settled() && engine::Inspect::settled()()); ++i) Frame();
+    for (int i = 0; i < 30; ++i) Frame();
+    GameObject* ui = LevelTargetManager::instance() ? LevelTargetManager::instance()->gameObject() : nullptr;
+    panel_ = ui ? ui->FindChild(PathOf(which_)) : nullptr;
+    return panel_ != nullptr;
+  }
+
+  // Shows the panel the way the game does the first time; the level-end panels open some
+  // frames after the move. The frame the panel opens in and the `after` frames that follow it
+  // are timed, in that order; empty when it never opened.
+  std::vector<double> OpenFirst(int after) {
+    std::vector<double> times;
+    if (EndsTheLevel(which_)) {
+      auto cell = [](int c) { return engine::Inspect::cellScreen()(c, 2); };
+      if (!cell(0) || !cell(2)) return times;
+      engine::Input::FeedPointerDown(*cell(0));
+      Frame();
+      for (int c = 1; c < 3; ++c) {
+        engine::Input::FeedPointerMove(*cell(c));
+        Frame();
+        Frame();
+      }
+      engine::Input::FeedPointerUp(engine::Input::mousePosition());
+      for (int i = 0; i < 900 && !panel_->activeSelf(); ++i) {
+        double t = Frame();
+        if (panel_->activeSelf()) times.push_back(t);
+      }
+      if (times.empty()) return times;
+      if (which_ == Panel::LoseFinal) {
+        // The final page comes the second time the moves run out; shown here at once.
+        for (int i = 0; i < 120; ++i) Frame();
+        panel_->SetActive(false);
+        Frame();
+        times.clear();
+        Reopen();
+        times.push_back(Frame());
+      }
+    } else {
+      OpenPopup();
+      times.push_back(Frame());
+    }
+    for (int i = 0; i < after; ++i) times.push_back(Frame());
+    return panel_->activeSelf() ? times : std::vector<double>{};
+  }
+
+  // Hides the panel (one frame drawn without it) and shows it again, untimed.
+  void Reopen() {
+    panel_->SetActive(false);
+    Frame();
+    if (EndsTheLevel(which_)) {
+      // The lose panel alternates its pages; pin the one measured.
+      if (auto* lose = panel_->GetComponent<LosePanel>()) lose->OpenLose = which_ == Panel::LoseFinal;
+      panel_->SetActive(true);
+    } else {
+      OpenPopup();
+    }
+  }
+
+  double Frame() {
+    auto t0 = std::chrono::steady_clock::now();
+    app::StepFrame(kDt);
+    list_.Clear();
+    engine::BuildDrawList(list_);
+    video_.Render(list_);
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+  }
+
+  engine::SdlVideo& video() { return video_; }
+
+ private:
+  void OpenPopup() {
+    auto tap = [](const char* path) {
+      auto found = engine::Inspect::FindAll(path);
+      if (!found.empty())
+        if (auto* b = found.front()->GetComponent<engine::Button>()) b->Click();
+    };
+    PropsButton* pb = PropsButton::instance();
+    switch (which_) {
+      case Panel::Settings: tap("GameUI/Settings"); break;
+      case Panel::Pause: tap("GameUI/Pause"); break;
+      case Panel::BoosterShop:
+        if (pb) pb->ShowShopPanel(GameModel::Around);
+        break;
+      case Panel::BoosterIntro:
+        // The introduction is due on the bomb's unlock level until it has been shown.
+        engine::PlayerPrefs::SetInt("Level", 8);
+        engine::PlayerPrefs::DeleteKey("bombLevel");
+        if (pb) pb->ShowNocieTips();
+        break;
+      case Panel::BoosterTips:
+        if (pb) pb->ShowTips(GameModel::Around);
+        break;
+      default: break;
+    }
+  }
+
+  Panel which_;
+  bool hint_;
+  BenchAssets assets_;
+  engine::SdlVideo video_;
+  engine::DrawList list_;
+  GameObject* panel_ = nullptr;
+};
+
+void Report(benchmark::State& state, std::vector<double> frames, const char* prefix = "") {
+  if (frames.empty()) return;
+  std::sort(frames.begin(), frames.end());
+  const std::string p = prefix;
+  state.counters[p + "median_us"] = frames[frames.size() / 2];
+  state.counters[p + "p95_us"] = frames[frames.size() * 95 / 100];
+  state.counters[p + "max_us"] = frames.back();
 }
 
 // shownFrames = 0: each timed frame is one with the panel up and its show over; otherwise each
 // iteration shows the panel again and times that many frames from the one it opens in (its
 // opening steps, the ad request, the first slide step, then the show).
-void PanelFrames(benchmark::State& state, int reds, const char* name, int shownFrames, int losePage = -1) {
-  BenchAssets assets(kLevel, PanelLevel(reds));
-  engine::SdlVideo video;
-  if (!OpenBenchVideo(video)) {
-    state.SkipWithError("offscreen video did not open");
-    return;
-  }
-  engine::GameObject* panel = PlayToPanel(assets.dir(), name);
-  if (!panel) {
+void PanelFrames(benchmark::State& state, Panel which, int shownFrames, bool hint = false) {
+  Session s(which, hint);
+  if (!s.Start() || s.OpenFirst(0).empty()) {
     state.SkipWithError("the panel never opened");
     return;
   }
-  engine::DrawList list;
-  for (int i = 0; i < 300; ++i) Frame(video, list);  // the show over, caches warm
+  for (int i = 0; i < 300; ++i) s.Frame();  // the show over, caches warm
   std::vector<double> frames;
   for (auto _ : state) {
     if (shownFrames > 0) {
       state.PauseTiming();
-      panel->SetActive(false);
-      Frame(video, list);
-      // The lose panel alternates its pages; pin the one measured (0 the offer, 1 the final).
-      if (losePage >= 0) panel->GetComponent<LosePanel>()->OpenLose = losePage == 1;
+      s.Reopen();
       state.ResumeTiming();
-      panel->SetActive(true);
     }
-    for (int i = 0; i < std::max(shownFrames, 1); ++i) frames.push_back(Frame(video, list));
+    for (int i = 0; i < std::max(shownFrames, 1); ++i) frames.push_back(s.Frame());
   }
-  std::sort(frames.begin(), frames.end());
-  state.counters["median_us"] = frames[frames.size() / 2];
-  state.counters["p95_us"] = frames[frames.size() * 95 / 100];
-  state.counters["max_us"] = frames.back();
-  state.counters["scaled_kB"] = double(video.scaledCopyBytes()) / 1024.0;
+  Report(state, frames);
+  state.counters["scaled_kB"] = double(s.video().scaledCopyBytes()) / 1024.0;
 }
 
-void BM_VictoryPanelOpenFrame(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 1); }
-void BM_VictoryPanelShownFrame(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 0); }
+// The first opening in a session: each iteration a fresh renderer and level; the opening frame
+// ("open_") and every frame of the show that follows, the opening included ("show_").
+void FirstOpening(benchmark::State& state, Panel which, int showFrames) {
+  std::vector<double> opens, shows;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Session s(which);
+    bool started = s.Start();
+    state.ResumeTiming();
+    if (!started) {
+      state.SkipWithError("the level did not start");
+      break;
+    }
+    std::vector<double> t = s.OpenFirst(showFrames);
+    if (t.empty()) {
+      state.SkipWithError("the panel never opened");
+      break;
+    }
+    opens.push_back(t.front());
+    shows.insert(shows.end(), t.begin(), t.end());
+  }
+  Report(state, opens, "open_");
+  Report(state, shows, "show_");
+}
+
+void BM_VictoryPanelOpenFrame(benchmark::State& s) { PanelFrames(s, Panel::Victory, 1); }
+void BM_VictoryPanelShownFrame(benchmark::State& s) { PanelFrames(s, Panel::Victory, 0); }
 // The halves slide in for 0.8 s and the stars count up: 2 s of frames, each redrawing what moved.
-void BM_VictoryPanelShowFrames(benchmark::State& s) { PanelFrames(s, 3, "VictoryPanel", 120); }
-void BM_LosePanelOfferOpenFrame(benchmark::State& s) { PanelFrames(s, 6, "LossPanel", 1, 0); }
-void BM_LosePanelFinalOpenFrame(benchmark::State& s) { PanelFrames(s, 6, "LossPanel", 1, 1); }
-void BM_LosePanelShownFrame(benchmark::State& s) { PanelFrames(s, 6, "LossPanel", 0); }
+void BM_VictoryPanelShowFrames(benchmark::State& s) { PanelFrames(s, Panel::Victory, 120); }
+void BM_LosePanelOfferOpenFrame(benchmark::State& s) { PanelFrames(s, Panel::LoseOffer, 1); }
+void BM_LosePanelFinalOpenFrame(benchmark::State& s) { PanelFrames(s, Panel::LoseFinal, 1); }
+void BM_LosePanelShownFrame(benchmark::State& s) { PanelFrames(s, Panel::LoseOffer, 0); }
+void BM_LosePanelShowFrames(benchmark::State& s) { PanelFrames(s, Panel::LoseOffer, 40); }
+// The pop-ups grow from half size in 0.3 s; 24 frames hold the whole show.
+void BM_SettingsPanelShowFrames(benchmark::State& s) { PanelFrames(s, Panel::Settings, 24); }
+void BM_SettingsPanelOverHintFrames(benchmark::State& s) { PanelFrames(s, Panel::Settings, 24, true); }
+void BM_PausePanelShowFrames(benchmark::State& s) { PanelFrames(s, Panel::Pause, 24); }
+void BM_BoosterShopShowFrames(benchmark::State& s) { PanelFrames(s, Panel::BoosterShop, 24); }
+void BM_BoosterIntroShowFrames(benchmark::State& s) { PanelFrames(s, Panel::BoosterIntro, 24); }
+void BM_BoosterTipsShowFrames(benchmark::State& s) { PanelFrames(s, Panel::BoosterTips, 24); }
+
+void BM_FirstVictoryPanel(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120); }
+void BM_FirstLoseOffer(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40); }
+void BM_FirstLoseFinal(benchmark::State& s) { FirstOpening(s, Panel::LoseFinal, 40); }
+void BM_FirstSettingsPanel(benchmark::State& s) { FirstOpening(s, Panel::Settings, 24); }
+void BM_FirstPausePanel(benchmark::State& s) { FirstOpening(s, Panel::Pause, 24); }
+void BM_FirstBoosterShop(benchmark::State& s) { FirstOpening(s, Panel::BoosterShop, 24); }
+void BM_FirstBoosterIntro(benchmark::State& s) { FirstOpening(s, Panel::BoosterIntro, 24); }
+void BM_FirstBoosterTips(benchmark::State& s) { FirstOpening(s, Panel::BoosterTips, 24); }
 
 }  // namespace
 
@@ -125,3 +282,18 @@ BENCHMARK(BM_VictoryPanelShowFrames)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_LosePanelOfferOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_LosePanelFinalOpenFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_LosePanelShownFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_LosePanelShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SettingsPanelShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SettingsPanelOverHintFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PausePanelShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BoosterShopShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BoosterIntroShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BoosterTipsShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstVictoryPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstLoseOffer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstLoseFinal)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstSettingsPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstPausePanel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstBoosterShop)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstBoosterIntro)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstBoosterTips)->Unit(benchmark::kMillisecond)->Iterations(5);

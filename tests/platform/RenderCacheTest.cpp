@@ -61,6 +61,26 @@ DrawList Frame(Color cellTint, const std::string& moves, float pulse = 60) {
   return l;
 }
 
+// The still frame with more over it: a dimmed backdrop and a card (a panel up), a turned star
+// and a slanted line (both drawn by SDL itself rather than blitted), each where asked.
+struct Extras {
+  bool panel = false;
+  float cardY = 480;
+  float starAngle = 0;  // 0: no star
+  Vector2 star{400, 700};
+  float lineTo = 0;  // 0: no line
+};
+DrawList Over(Extras e) {
+  DrawList l = Frame(Color::white(), "17");
+  if (e.panel) {
+    l.AddRect({0, 0, W, H}, Color(0.02f, 0, 0.08f, 0.72f));
+    l.AddQuad(TextureRegistry::Id("Sprites/UI/panel"), {W / 2.f, e.cardY}, {420, 380}, 0, Color::white());
+  }
+  if (e.starAngle != 0) l.AddQuad(TextureRegistry::Id("Sprites/UI/star"), e.star, {90, 90}, e.starAngle, Color::white());
+  if (e.lineTo != 0) l.AddLine({40, 200}, {e.lineTo, 600}, 6, Color(1, 0.9f, 0.3f, 1));
+  return l;
+}
+
 struct Video {
   SdlVideo video;
   explicit Video(bool layerCache, int w = W, int h = H) {
@@ -97,6 +117,19 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
       {"a cell of the board changes", {still, still, still, Frame(red, "17")}, false},
       {"the board changes, then holds", {still, still, Frame(red, "17"), Frame(red, "17"), Frame(red, "17")}, true},
       {"the board changes back", {still, still, Frame(red, "17"), Frame(red, "17"), still}, false},
+      // What a frame drew over the kept layer is all that is put back from it: each case
+      // leaves its marks in another part of the picture.
+      {"a panel opens, holds, slides and closes",
+       {still, still, Over({true}), Over({true}), Over({true}), Over({true, 520}), Over({true, 560}), still, still},
+       true},
+      {"a turned star moves and turns",
+       {still, still, Over({false, 0, 15}), Over({false, 0, 40, {120, 820}}), Over({false, 0, 40, {120, 820}}),
+        Over({false, 0, 75, {470, 140}}), still},
+       true},
+      {"a slanted line swings", {still, still, Over({false, 0, 0, {}, 200}), Over({false, 0, 0, {}, 480}), still}, true},
+      {"a panel over a moving star",
+       {still, Over({true, 480, 20}), Over({true, 480, 30, {300, 300}}), Over({true}), Over({true}), still, still},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // A nine-sliced panel drawn by the offscreen backend from its kept scaled pieces must look as
-// it did in its first frames, when SDL scaled every piece itself, and wherever it slides to.
+// it did in its first frames, when nothing was kept yet, and wherever it slides to. (The
+// first frames against SDL's own scaler: StretchedPiecePictureTest.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,14 +25,6 @@ constexpr int W = 540, H = 960;
 // wrong piece or a misplaced one differs by far more.
 constexpr int kTolerance = 4;
 
-Image Sliced(const std::string& sprite, float border, float scale, Color tint) {
-  Image img;
-  img.sprite = Resources::LoadSprite(sprite);
-  img.color = tint;
-  img.SetSliced(border, scale);
-  return img;
-}
-
 // A background, a translucent dark card, a tinted panel and a pill button, all sliced, with
 // the card and the panel moved `dy` pixels up (a slide step).
 DrawList Frame(float dy) {
@@ -39,9 +32,9 @@ DrawList Frame(float dy) {
   l.width = W;
   l.height = H;
   l.AddQuad(TextureRegistry::Id("Sprites/Background/game"), {W / 2.f, H / 2.f}, {W, H}, 0, Color::white());
-  Sliced("Sprites/UI/panel_dark", 72, 0.6f, Color(1, 1, 1, 0.92f)).Emit(l, {40, 120 + dy, 460, 520}, 0, 1, 1);
-  Sliced("Sprites/UI/panel", 72, 1, Color(1, 0.9f, 0.8f, 1)).Emit(l, {60.3f, 300 + dy, 420.5f, 300}, 0, 1, 1);
-  Sliced("Sprites/UI/button_blue", 52, 104 / 112.f, Color::white()).Emit(l, {150, 160, 240, 104}, 0, 1, 1);
+  SlicedImage("Sprites/UI/panel_dark", 72, 0.6f, Color(1, 1, 1, 0.92f)).Emit(l, {40, 120 + dy, 460, 520}, 0, 1, 1);
+  SlicedImage("Sprites/UI/panel", 72, 1, Color(1, 0.9f, 0.8f, 1)).Emit(l, {60.3f, 300 + dy, 420.5f, 300}, 0, 1, 1);
+  SlicedImage("Sprites/UI/button_blue", 52, 104 / 112.f, Color::white()).Emit(l, {150, 160, 240, 104}, 0, 1, 1);
   return l;
 }
 
@@ -56,23 +49,14 @@ std::unique_ptr<SdlVideo> Open() {
   return v;
 }
 
-std::vector<uint32_t> Draw(SdlVideo& v, const DrawList& l) {
-  v.Render(l);
-  std::vector<uint32_t> px;
-  int w = 0, h = 0;
-  EXPECT_TRUE(v.ReadPixels(px, w, h));
-  EXPECT_EQ(px.size(), size_t(W) * H);
-  return px;
-}
-
 TEST(SlicedPanelPicture, KeptPiecesDrawTheSamePictureAsSdlsScaler) {
   Log::SetLevel(LogLevel::Warning);
   auto video = Open();
   const DrawList still = Frame(0);
-  const std::vector<uint32_t> first = Draw(*video, still);  // nothing kept yet: SDL scales
+  const std::vector<uint32_t> first = DrawAndRead(*video, still);  // nothing kept yet
   EXPECT_EQ(video->scaledCopyBytes(), 0u);
   std::vector<uint32_t> later;
-  for (int i = 0; i < 5; ++i) later = Draw(*video, still);
+  for (int i = 0; i < 5; ++i) later = DrawAndRead(*video, still);
   EXPECT_GT(video->scaledCopyBytes(), 0u) << "the stretched pieces are kept";
   EXPECT_LE(WorstChannelDifference(first, later), kTolerance);
 
@@ -81,9 +65,9 @@ TEST(SlicedPanelPicture, KeptPiecesDrawTheSamePictureAsSdlsScaler) {
     SCOPED_TRACE("moved up " + std::to_string(dy));
     const DrawList moved = Frame(dy);
     std::vector<uint32_t> kept;
-    for (int i = 0; i < 4; ++i) kept = Draw(*video, moved);
+    for (int i = 0; i < 4; ++i) kept = DrawAndRead(*video, moved);
     auto fresh = Open();
-    EXPECT_LE(WorstChannelDifference(kept, Draw(*fresh, moved)), kTolerance);
+    EXPECT_LE(WorstChannelDifference(kept, DrawAndRead(*fresh, moved)), kTolerance);
   }
 }
 

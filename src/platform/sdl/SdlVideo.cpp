@@ -338,11 +338,9 @@ struct SdlVideo::Impl {
     SDL_Surface* pixels = nullptr;   // drawn straight into the offscreen surface
     blend::AlphaRuns runs;           // of `pixels`
     SDL_Texture* texture = nullptr;  // or through the renderer when there is no such surface
-    // A piece of one colour (a panel's middle, mostly) scales to that colour: kept as a fill.
-    bool uniform = false;
-    uint32_t colour = 0;
+    bool failed = false;  // SDL could not scale it: drawn through SDL each time
     uint64_t lastFrame = 0;
-    int frames = 0;  // distinct frames this size was drawn in
+    int frames = 0;  // frames in a row this size was drawn in
     size_t bytes = 0;
   };
   struct ScaledKey {
@@ -363,7 +361,20 @@ struct SdlVideo::Impl {
     }
   };
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+
+  // What a piece of a texture is made of, looked at once. A panel's middle is one colour, and
+  // its middle and top and bottom edges are a vertical gradient, each row one colour; stretched
+  // to any size they stay so, which lets them be drawn as fills at any size without scaling
+  // a pixel or keeping one: a panel that grows in draws them as cheaply as a still one.
+  struct Piece {
+    enum Kind : uint8_t { Pixels, OneColour, RowColours } kind = Pixels;
+    bool opaque = false;  // every texel opaque: stretched, it copies without blending
+    uint32_t colour = 0;  // OneColour
+  };
+  std::unordered_map<ScaledKey, Piece, ScaledKeyHash> pieces;  // w and h 0
+  std::vector<uint32_t> rowColours;                            // scratch of RowColours pieces
   size_t scaledBytes = 0;
+  SDL_Surface* scratch = nullptr;  // see StretchOnce
   static constexpr size_t kScaledBudget = 48u << 20;
   static constexpr int kFramesBeforeScaling = 3;
   uint64_t frame = 0;
@@ -388,6 +399,11 @@ struct SdlVideo::Impl {
     int w = 0, h = 0;
   } layer;
   size_t cachedCommands = 0;
+  // Where the surface may differ from the kept layer's pixels (surface coordinates): every
+  // draw adds what it may touch, so starting a frame from the layer, or moving the layer on,
+  // copies that much instead of the whole 8 MB surface. A still panel over a still board
+  // then costs nearly nothing to draw again.
+  SDL_Rect changed{0, 0, 0, 0};
 
   SDL_FingerID primaryFinger = 0;
   bool fingerDown = false;
@@ -404,6 +420,8 @@ struct SdlVideo::Impl {
     for (auto& [k, sc] : scaled) FreeScaled(sc);
     scaled.clear();
     scaledBytes = 0;
+    if (scratch) SDL_FreeSurface(scratch);
+    scratch = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     if (surface) SDL_FreeSurface(surface);
@@ -704,16 +722,14 @@ struct SdlVideo::Impl {
     if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > t.w || src.y + src.h > t.h)
       return nullptr;
     Scaled& sc = scaled[ScaledKey{id, src, w, h}];
+    // Only a size drawn frame after frame is worth a copy; one an animation passes through
+    // again later (a panel growing in each time it opens) is not.
     if (sc.lastFrame != frame) {
+      sc.frames = sc.lastFrame + 1 == frame ? sc.frames + 1 : 1;
       sc.lastFrame = frame;
-      ++sc.frames;
     }
-    if (sc.pixels || sc.uniform) return &sc;
-    if (sc.frames < kFramesBeforeScaling) return nullptr;
-    if (surface && UniformColour(t.pixels, src, sc.colour)) {
-      sc.uniform = true;
-      return &sc;
-    }
+    if (sc.pixels) return &sc;
+    if (sc.frames < kFramesBeforeScaling || sc.failed) return nullptr;
     size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (bytes > kScaledBudget / 4) return nullptr;
     while (scaledBytes + bytes > kScaledBudget && EvictOldestScaled()) {
@@ -723,7 +739,7 @@ struct SdlVideo::Impl {
     SDL_Rect from = src;
     if (SDL_SoftStretchLinear(t.pixels, &from, px, nullptr) != 0) {
       SDL_FreeSurface(px);
-      sc.frames = -1000000;  // do not try this size again
+      sc.failed = true;  // do not try this size again
       return nullptr;
     }
     if (!surface) {
@@ -741,14 +757,53 @@ struct SdlVideo::Impl {
     return &sc;
   }
 
-  static bool UniformColour(const SDL_Surface* s, const SDL_Rect& r, uint32_t& colour) {
-    const auto* base = static_cast<const uint8_t*>(s->pixels);
-    colour = *(reinterpret_cast<const uint32_t*>(base + r.y * s->pitch) + r.x);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(base + y * s->pitch) + r.x;
-      if (std::any_of(row, row + r.w, [&](uint32_t p) { return p != colour; })) return false;
+  // `src` of the texture stretched to w x h in a scratch surface that is reused from draw to
+  // draw: a size drawn only once (a panel growing in, a pulse) is scaled as a kept copy would
+  // be, then blended by our blender like one, instead of by SDL's.
+  SDL_Surface* StretchOnce(const TextureSlot& t, const SDL_Rect& src, int w, int h) {
+    if (!t.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    if (!scratch || scratch->w < w || scratch->h < h) {
+      const int sw = std::max(w, scratch ? scratch->w : 0), sh = std::max(h, scratch ? scratch->h : 0);
+      if (scratch) SDL_FreeSurface(scratch);
+      scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!scratch) return nullptr;
     }
-    return true;
+    SDL_Rect from = src, to{0, 0, w, h};
+    return SDL_SoftStretchLinear(t.pixels, &from, scratch, &to) == 0 ? scratch : nullptr;
+  }
+
+  // The piece `r` of the texture (inside it), looked at on its first draw.
+  const Piece& PieceOf(TextureId id, const TextureSlot& t, const SDL_Rect& r) {
+    auto [it, fresh] = pieces.try_emplace(ScaledKey{id, r, 0, 0});
+    Piece& p = it->second;
+    if (!fresh) return p;
+    const auto* base = static_cast<const uint8_t*>(t.pixels->pixels);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(base + y * t.pixels->pitch) + r.x; };
+    bool rows = true, one = true, opaque = true;
+    const uint32_t first = row(r.y)[0];
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const uint32_t* px = row(y);
+      rows = rows && std::all_of(px, px + r.w, [&](uint32_t c) { return c == px[0]; });
+      one = one && rows && px[0] == first;
+      opaque = opaque && std::all_of(px, px + r.w, [](uint32_t c) { return c >> 24 == 0xFF; });
+    }
+    p.kind = one ? Piece::OneColour : rows ? Piece::RowColours : Piece::Pixels;
+    p.colour = first;
+    p.opaque = opaque;
+    return p;
+  }
+
+  // The colour of each of the h rows of a RowColours piece stretched to height h, as the
+  // scaler would give them: its left column stretched alone (every column is the same).
+  bool StretchRows(const TextureSlot& t, const SDL_Rect& src, int h) {
+    if (h <= 0 || h > 4096) return false;
+    rowColours.resize(static_cast<size_t>(h));
+    SDL_Surface* column = SDL_CreateRGBSurfaceWithFormatFrom(rowColours.data(), 1, h, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!column) return false;
+    SDL_Rect from{src.x, src.y, 1, src.h};
+    const bool ok = SDL_SoftStretchLinear(t.pixels, &from, column, nullptr) == 0;
+    SDL_FreeSurface(column);
+    return ok;
   }
 
   bool EvictOldestScaled() {
@@ -796,6 +851,38 @@ struct SdlVideo::Impl {
     return b;
   }
 
+  // Adds a rectangle of the surface to `changed`.
+  void Touch(const SDL_Rect& r) {
+    if (!surface || r.w <= 0 || r.h <= 0) return;
+    if (changed.w <= 0 || changed.h <= 0) changed = r;
+    else SDL_UnionRect(&changed, &r, &changed);
+  }
+  void TouchAll() {
+    if (surface) changed = {0, 0, surface->w, surface->h};
+  }
+  // An area in viewport coordinates (SDL's draws), widened by what filtering may bleed.
+  void TouchViewport(float x0, float y0, float x1, float y1) {
+    const int m = 2;
+    Touch({static_cast<int>(std::floor(x0)) - m + viewport.x, static_cast<int>(std::floor(y0)) - m + viewport.y,
+           static_cast<int>(std::ceil(x1 - x0)) + 2 * m + 1, static_cast<int>(std::ceil(y1 - y0)) + 2 * m + 1});
+  }
+
+  // Copies the `changed` part between the surface and the layer's pixels (same size).
+  void CopyChanged(bool toSurface) {
+    SDL_Rect all{0, 0, surface->w, surface->h}, r;
+    if (!SDL_IntersectRect(&changed, &all, &r)) return;
+    const size_t pitch = static_cast<size_t>(surface->pitch), off = static_cast<size_t>(r.x) * 4;
+    const size_t n = static_cast<size_t>(r.w) * 4;
+    auto* s = static_cast<uint8_t*>(surface->pixels);
+    uint8_t* l = layer.pixels.data();
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * pitch + off;
+      if (toSurface) std::memcpy(s + at, l + at, n);
+      else std::memcpy(l + at, s + at, n);
+    }
+    changed = {0, 0, 0, 0};
+  }
+
   // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y). Without runs
   // every texel is blended.
   void DirectBlit(const SDL_Surface* src, const blend::AlphaRuns* runs, const SDL_Rect& part, int x, int y,
@@ -803,6 +890,7 @@ struct SdlVideo::Impl {
     SyncSdl();
     SDL_Rect dst{x + viewport.x, y + viewport.y, part.w, part.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
+    Touch(r);
     const bool plain = mod.identity();
     const int sx0 = part.x + (r.x - dst.x), sx1 = sx0 + r.w;
     for (int row = r.y; row < r.y + r.h; ++row) {
@@ -840,6 +928,7 @@ struct SdlVideo::Impl {
     SyncSdl();
     SDL_Rect dst{rect.x + viewport.x, rect.y + viewport.y, rect.w, rect.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
+    Touch(r);
     uint32_t color = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
                      static_cast<uint32_t>(c.g) << 8 | c.b;
     for (int row = r.y; row < r.y + r.h; ++row)
@@ -900,6 +989,18 @@ struct SdlVideo::Impl {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (surface) {
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (int i : indices) {
+        const SDL_FPoint& p = vertices[static_cast<size_t>(i)].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      if (x0 <= x1 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) &&
+          std::fabs(x0) < 1e6f && std::fabs(x1) < 1e6f && std::fabs(y0) < 1e6f && std::fabs(y1) < 1e6f)
+        TouchViewport(x0, y0, x1, y1);
+      else
+        TouchAll();
+    }
     SDL_RenderGeometry(renderer, t, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
     ++geometryCalls;
@@ -1009,22 +1110,42 @@ struct SdlVideo::Impl {
       src.w = static_cast<int>(std::lround(blit.u1 * tex->w)) - src.x;
       src.h = static_cast<int>(std::lround(blit.v1 * tex->h)) - src.y;
       bool straight = blit.angle == 0 && blit.flip == 0;
-      const Scaled* pre = nullptr;
-      if (straight && (dst.w != src.w || dst.h != src.h)) pre = ScaledCopy(c.texture, *tex, src, dst.w, dst.h);
-      if (surface && straight && (pre || (dst.w == src.w && dst.h == src.h))) {
-        blend::Mod mod{col.r, col.g, col.b, col.a};
-        if (pre && pre->uniform) {
-          uint32_t p = mod.identity() ? pre->colour : blend::Modulate(pre->colour, mod);
-          DirectFill(dst, {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
-                           static_cast<Uint8>(p >> 24)});
-        } else if (pre) {
-          DirectBlit(pre->pixels, &pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, tex->opaque);
-        } else {
-          if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
-          DirectBlit(tex->pixels, &tex->runs, src, dst.x, dst.y, mod, tex->opaque);
+      const bool resized = dst.w != src.w || dst.h != src.h;
+      const bool inside = src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= tex->w &&
+                          src.y + src.h <= tex->h;
+      const blend::Mod mod{col.r, col.g, col.b, col.a};
+      if (surface && straight && resized && inside && tex->pixels) {
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        const Piece& piece = PieceOf(c.texture, *tex, src);
+        auto fill = [&](const SDL_Rect& r, uint32_t p) {
+          if (!mod.identity()) p = blend::Modulate(p, mod);
+          DirectFill(r, {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+                         static_cast<Uint8>(p >> 24)});
+        };
+        if (piece.kind == Piece::OneColour) {
+          fill(dst, piece.colour);
+          continue;
         }
+        if (piece.kind == Piece::RowColours && StretchRows(*tex, src, dst.h)) {
+          for (int y = 0; y < dst.h; ++y) fill({dst.x, dst.y + y, dst.w, 1}, rowColours[static_cast<size_t>(y)]);
+          continue;
+        }
+        if (const Scaled* pre = ScaledCopy(c.texture, *tex, src, dst.w, dst.h)) {
+          DirectBlit(pre->pixels, &pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, piece.opaque);
+          continue;
+        }
+        if (SDL_Surface* once = StretchOnce(*tex, src, dst.w, dst.h)) {
+          DirectBlit(once, nullptr, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, piece.opaque);
+          continue;
+        }
+      }
+      if (surface && straight && !resized && tex->pixels) {
+        if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
+        DirectBlit(tex->pixels, &tex->runs, src, dst.x, dst.y, mod, tex->opaque);
         continue;
       }
+      // A window's software renderer: kept copies as SDL textures.
+      const Scaled* pre = !surface && straight && resized ? ScaledCopy(c.texture, *tex, src, dst.w, dst.h) : nullptr;
       SDL_Texture* t = pre && pre->texture ? pre->texture : SdlTexture(*tex);
       if (!t) continue;
       SDL_SetTextureColorMod(t, col.r, col.g, col.b);
@@ -1032,9 +1153,12 @@ struct SdlVideo::Impl {
       SDL_SetTextureBlendMode(t, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       const SDL_Rect* srcp = (whole || t != tex->texture) ? nullptr : &src;
       if (straight) {
+        TouchViewport(float(dst.x), float(dst.y), float(dst.x + dst.w), float(dst.y + dst.h));
         if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer, t, srcp, &dst);
       } else {
         SDL_FRect fd{blit.cx - blit.w * .5f, blit.cy - blit.h * .5f, blit.w, blit.h};
+        const float reach = std::hypot(blit.w, blit.h) * .5f;
+        TouchViewport(blit.cx - reach, blit.cy - reach, blit.cx + reach, blit.cy + reach);
         SDL_RenderCopyExF(renderer, t, srcp, &fd, blit.angle, nullptr, static_cast<SDL_RendererFlip>(blit.flip));
       }
       sdlPending = true;
@@ -1080,8 +1204,11 @@ struct SdlVideo::Impl {
   void SaveLayer(size_t commands) {
     SyncSdl();
     size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
-    layer.pixels.resize(bytes);
-    std::memcpy(layer.pixels.data(), surface->pixels, bytes);
+    if (layer.pixels.size() != bytes || layer.w != surface->w || layer.h != surface->h) {
+      layer.pixels.resize(bytes);
+      TouchAll();
+    }
+    CopyChanged(false);
     layer.commands = commands;
     layer.w = surface->w;
     layer.h = surface->h;
@@ -1131,7 +1258,7 @@ struct SdlVideo::Impl {
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
-        std::memcpy(surface->pixels, layer.pixels.data(), layer.pixels.size());
+        CopyChanged(true);
         start = layer.commands;
       } else {
         layer.commands = 0;
@@ -1141,6 +1268,7 @@ struct SdlVideo::Impl {
     cachedCommands = start;
 
     if (start == 0) {
+      TouchAll();
       const Color& cc = list.clearColor;
       const bool full = viewport.x == 0 && viewport.y == 0 && viewport.w == outW && viewport.h == outH;
       if (BackgroundCovers(list)) {
@@ -1205,6 +1333,7 @@ struct SdlVideo::Impl {
             if (const SDL_Surface* px = text->Place(c, viewport.h, x, y, m))
               DirectBlit(px, nullptr, {0, 0, px->w, px->h}, x, y, blend::Mod{m[0], m[1], m[2], m[3]}, false);
           } else if (text) {
+            TouchAll();
             text->Draw(c, viewport.h);
             sdlPending = true;
           }
