@@ -31,6 +31,7 @@
 
 #include "app/common/BotPlayer.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -271,6 +272,8 @@ int main(int argc, char** argv) {
   }
   // The game's own warnings would drown the report; errors still show.
   engine::Log::SetLevel(engine::LogLevel::Error);
+  // Every play boots the game scene anew on the same assets: each file is looked up once.
+  engine::Resources::KeepContent(true);
 
   std::vector<Item> items;
   for (int l = o.first; l <= o.last; ++l)

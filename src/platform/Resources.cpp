@@ -99,14 +99,67 @@ bool ReadPngSize(const std::string& file, int& w, int& h) {
   return w > 0 && h > 0;
 }
 
+struct KeptContent {
+  bool on = false;
+  std::string root;
+  std::unordered_map<std::string, std::string> files;  // by path and extensions
+  std::unordered_map<std::string, std::vector<std::string>> folders;
+  std::unordered_map<std::string, std::string> texts;
+};
+
+KeptContent& Kept() {
+  static KeptContent k;
+  return k;
+}
+
+std::string FindFileOnDisk(const std::string& path, const std::vector<std::string>& exts);
+
+// The kept content of the assets folder in use, or null when nothing is kept.
+KeptContent* KeptForRoot() {
+  KeptContent& k = Kept();
+  if (!k.on) return nullptr;
+  if (k.root != RootRef()) {
+    k.files.clear();
+    k.folders.clear();
+    k.texts.clear();
+    k.root = RootRef();
+  }
+  return &k;
+}
+
 }  // namespace
+
+void Resources::KeepContent(bool keep) {
+  KeptContent& k = Kept();
+  k.on = keep;
+  k.files.clear();
+  k.folders.clear();
+  k.texts.clear();
+}
 
 const std::string& Resources::Root() { return RootRef(); }
 void Resources::SetRoot(const std::string& dir) { RootRef() = dir; }
 
 std::string Resources::FindFile(const std::string& path, const std::vector<std::string>& exts) {
   if (!SafeRelative(path)) return "";
-  fs::path base = fs::path(Root()) / path;
+  KeptContent* kept = KeptForRoot();
+  std::string key;
+  if (kept) {
+    key = path;
+    for (const auto& e : exts) {
+      key.push_back('\n');
+      key += e;
+    }
+    if (auto it = kept->files.find(key); it != kept->files.end()) return it->second;
+  }
+  std::string found = FindFileOnDisk(path, exts);
+  if (kept && !found.empty()) kept->files.emplace(std::move(key), found);
+  return found;
+}
+
+namespace {
+std::string FindFileOnDisk(const std::string& path, const std::vector<std::string>& exts) {
+  fs::path base = fs::path(RootRef()) / path;
   std::error_code ec;
   for (const auto& e : exts) {
     fs::path p = base;
@@ -116,8 +169,12 @@ std::string Resources::FindFile(const std::string& path, const std::vector<std::
   if (fs::is_regular_file(base, ec)) return InsideAssets(base, path) ? base.string() : "";
   return "";
 }
+}  // namespace
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
+  KeptContent* kept = KeptForRoot();
+  if (kept)
+    if (auto it = kept->texts.find(path); it != kept->texts.end()) return it->second;
   std::string file = FindFile(path, {".json", ".txt", ".bytes", ".csv"});
   if (file.empty()) {
     Log::Warning("Resources: text asset not found: " + path);
@@ -130,6 +187,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     Log::Warning("Resources: cannot read " + path);
     return std::nullopt;
   }
+  if (kept) kept->texts.emplace(path, ss.str());
   return ss.str();
 }
 
@@ -165,6 +223,9 @@ AudioClip Resources::LoadAudioClip(const std::string& path) {
 std::vector<std::string> Resources::ListFolder(const std::string& folder) {
   std::vector<std::string> out;
   if (!SafeRelative(folder)) return out;
+  KeptContent* kept = KeptForRoot();
+  if (kept)
+    if (auto it = kept->folders.find(folder); it != kept->folders.end()) return it->second;
   std::error_code ec;
   fs::path dir = fs::path(Root()) / folder;
   if (!fs::is_directory(dir, ec)) {
@@ -178,6 +239,7 @@ std::vector<std::string> Resources::ListFolder(const std::string& folder) {
     if (InsideAssets(entry.path(), name)) names.insert(name);
   }
   out.assign(names.begin(), names.end());
+  if (kept) kept->folders.emplace(folder, out);
   return out;
 }
 

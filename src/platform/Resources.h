@@ -37,6 +37,11 @@ struct Resources {
   // Every resource in a folder, as resource paths without extension, sorted by name.
   static std::vector<std::string> ListFolder(const std::string& folder);
   static std::vector<AudioClip> LoadAllAudioClips(const std::string& folder);
+  // For a process that boots the game over and over on assets that do not change while it
+  // runs (the level bot): found files, folder listings and text assets are kept after their
+  // first read, for the assets folder in use. Off by default, since tests and tools write
+  // assets while they run; what was not found is looked for again each time.
+  static void KeepContent(bool keep);
 };
 
 }  // namespace engine

@@ -20,12 +20,31 @@ void LanguageManager::Awake() {
 
 void LanguageManager::OnDestroy() { engine::Inspect::RemoveSection("language"); }
 
+namespace {
+// Every load of a scene makes a new LanguageManager, and a process that boots the game scene
+// thousands of times (the level bot) would parse the same table each time: the last table read
+// is kept with the text it came from, and only a different text is parsed again.
+struct ParsedTable {
+  std::string text;
+  std::unordered_map<std::string, ExcelItem> rows;
+};
+ParsedTable& LastTable() {
+  static ParsedTable t;
+  return t;
+}
+}  // namespace
+
 bool LanguageManager::LoadTable(const std::string& path) {
   DicLanguageManager.clear();
   std::optional<std::string> text = engine::Resources::LoadText(path);
   if (!text) {
     Log::Error("LanguageManager: no translation table at " + path + "; texts stay in English");
     return false;
+  }
+  ParsedTable& last = LastTable();
+  if (!last.rows.empty() && last.text == *text) {
+    DicLanguageManager = last.rows;
+    return true;
   }
   std::string error;
   std::optional<ExcelManager> table = ExcelManager::FromJson(*text, error);
@@ -35,6 +54,8 @@ bool LanguageManager::LoadTable(const std::string& path) {
     return false;
   }
   LoadTable(*table);
+  last.text = std::move(*text);
+  last.rows = DicLanguageManager;
   return true;
 }
 

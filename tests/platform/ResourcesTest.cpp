@@ -65,6 +65,29 @@ TEST_F(ResourcesTest, LinksIntoTheShippedAssetsAreContent) {
   EXPECT_TRUE(errors_.empty()) << errors_;
 }
 
+// Kept content is kept per assets folder, and only what was found: a file that shows up later
+// is still found, and another folder's files are never served for this one.
+TEST_F(ResourcesTest, KeptContentFollowsTheFolderInUse) {
+  fs::path other = tmp_ / "other";
+  fs::create_directories(other / "TextAsset");
+  Write(other / "TextAsset" / "level1.json", "other");
+  Resources::KeepContent(true);
+  EXPECT_EQ(Resources::LoadText("TextAsset/level1").value_or("?"), "inside");
+  EXPECT_EQ(Resources::ListFolder("TextAsset"), (std::vector<std::string>{"TextAsset/level1"}));
+  EXPECT_FALSE(Resources::LoadText("TextAsset/level2").has_value());
+
+  Resources::SetRoot(other.string());
+  EXPECT_EQ(Resources::LoadText("TextAsset/level1").value_or("?"), "other");
+  EXPECT_EQ(Resources::FindFile("TextAsset/level1", {".json"}), (other / "TextAsset" / "level1.json").string());
+
+  Resources::SetRoot(root_.string());
+  Write(root_ / "TextAsset" / "level2.json", "later");
+  EXPECT_EQ(Resources::LoadText("TextAsset/level2").value_or("?"), "later");
+  Resources::KeepContent(false);
+  EXPECT_EQ(Resources::ListFolder("TextAsset"),
+            (std::vector<std::string>{"TextAsset/level1", "TextAsset/level2"}));
+}
+
 TEST(ShippedAssets, HoldNoLinks) {
   std::string links;
   for (const auto& e : fs::recursive_directory_iterator(ORBLINK_SOURCE_ASSETS))

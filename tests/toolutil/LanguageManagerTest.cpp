@@ -172,6 +172,26 @@ TEST_F(LanguageManagerTest, MissingOrMalformedTableLeavesEveryKeyShowing) {
   }
 }
 
+// The table read last is kept for the next load, but only for the very same text.
+TEST_F(LanguageManagerTest, AChangedTableIsReadAnew) {
+  langtest::TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  engine::Resources::SetRoot(dir.path());
+  std::filesystem::create_directories(dir.path() + "/DataAssets");
+  mgr->LanguageKey = L::Vi;
+  for (const char* text : {"Chơi", "Chơi lại", "Chơi"}) {
+    ExcelManager table;
+    table._dataArray = {RowWith("Play", L::Vi, text)};
+    std::ofstream(dir.path() + "/DataAssets/LanguageConfig.json") << table.ToJson();
+    ASSERT_TRUE(mgr->LoadTable());
+    EXPECT_EQ(mgr->GetTextByKey("Play"), text);
+    EXPECT_EQ(mgr->RowCount(), 1u);
+  }
+  std::ofstream(dir.path() + "/DataAssets/LanguageConfig.json") << "[1,2]";
+  EXPECT_FALSE(mgr->LoadTable());
+  EXPECT_EQ(mgr->RowCount(), 0u);
+}
+
 TEST_F(LanguageManagerTest, ImagesFallBackToEnglish) {
   langtest::TempDir dir;
   ASSERT_TRUE(dir.ok());
