@@ -1,7 +1,7 @@
-// The idle hint's search: the chain search with the hint's budget and the longest chain picked
-// from it, on 9 x 9 boards (the largest a level may have). The mixed board is a level's usual
-// board; the two-colour board, with long runs everywhere, is the search's hard case, where the
-// budget rather than the board ends it.
+// The idle hint's search: the longest chain within the hint's budget, on 9 x 9 boards (the
+// largest a level may have). The mixed board is a level's usual board; the two-colour board,
+// with long runs everywhere, is the search's hard case, where the budget rather than the board
+// ends it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -41,15 +41,15 @@ rules::Board TwoColours() {
 }
 
 void HintSearch(benchmark::State& state, const rules::Board& b) {
-  rules::ChainSearch search;
+  rules::LongestChain search;
   size_t longest = 0;
   for (auto _ : state) {
-    search.Enumerate(b, HintView::kSearchBudget);
-    longest = search.Longest().size();
+    longest = search.Find(b, HintView::kSearchBudget).size();
     benchmark::DoNotOptimize(longest);
   }
-  state.counters["chains"] = double(search.count());
+  state.counters["steps"] = double(search.steps());
   state.counters["longest"] = double(longest);
+  state.counters["proven"] = search.proven();
 }
 
 void BM_HintSearchMixed9x9(benchmark::State& state) { HintSearch(state, Mixed()); }

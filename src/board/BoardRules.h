@@ -238,4 +238,59 @@ class ChainSearch {
   Seen seenStates_;
 };
 
+// The longest chain of a board, for the idle hint, which needs only that one and must find it
+// within a fraction of a frame. A depth-first walk over paths like ChainSearch's, but keeping
+// only the best so far, starting from the balls of the largest regions of one colour and
+// cutting every branch that cannot beat the best: from where a path stands, it can reach no
+// more balls than the rest of its colour's region still joined to it. It ends when its chain
+// covers a whole region, when no start can do better, or after `budget` steps; only the last
+// can leave a longer chain unfound.
+class LongestChain {
+ public:
+  // The chain in link order, three balls or more; empty when the board has none.
+  std::span<const int> Find(const Board& b, size_t budget);
+  // Whether the last Find proved its chain the longest (it did not run out of budget).
+  bool proven() const { return proven_; }
+  size_t steps() const { return steps_; }
+
+  // Cells as bits, bit i for cell i: the largest board needs 81.
+  using Bits = unsigned __int128;
+
+ private:
+  // The cells and their eight neighbours: a row's left and right first, then that band up and
+  // down.
+  Bits WithNeighbours(Bits r) const {
+    const Bits row = r | ((r & notLastCol_) << 1) | ((r & notFirstCol_) >> 1);
+    return row | (row << w_) | (row >> w_);
+  }
+  // The cells of `allowed` joined to `seed`'s, which are among them.
+  Bits Flood(Bits seed, Bits allowed) const;
+  // Whether more than `more` cells of `allowed` are joined to `seed`'s: a flood that stops
+  // as soon as it knows.
+  bool Reaches(Bits seed, Bits allowed, size_t more) const;
+  void Walk(int last, int colour, Bits taken);
+  // ChainColourAfter on the cell's colour, kept as a number.
+  int AfterJoining(int colour, int cell) const {
+    const int own = colour_[size_t(cell)];
+    return own != int(CubeColor::none) ? own : colour;
+  }
+
+  const Board* b_ = nullptr;
+  int w_ = 0;
+  Bits notFirstCol_ = 0, notLastCol_ = 0;
+  // region_[colour]: the balls a chain of that colour may still take (a superset where a
+  // chain has no colour yet); follow_[cell][colour]: the neighbours that may follow the cell.
+  std::array<Bits, kCubeColorCount> region_{};
+  std::array<std::array<Bits, kCubeColorCount>, kMaxCells> follow_{};
+  std::array<int8_t, kMaxCells> colour_{};
+  std::vector<int> path_;
+  std::vector<int> best_;
+  size_t steps_ = 0;
+  size_t limit_ = 0;
+  size_t goal_ = 0;  // a chain this long ends the whole search: nothing can be longer
+  bool done_ = false;
+  bool cut_ = false;  // some branch was left for want of budget
+  bool proven_ = false;
+};
+
 }  // namespace rules

@@ -81,8 +81,7 @@ void HintView::Show() {
   searched_ = true;
   GameControl* gc = gameObject()->GetComponent<GameControl>();
   const rules::Board& b = gc->ReadBoard();
-  search_.Enumerate(b, kSearchBudget);
-  const std::span<const int> chain = search_.Longest();
+  const std::span<const int> chain = search_.Find(b, kSearchBudget);
   if (chain.empty()) return;
   assert(chain.size() >= 3 && "the search only keeps chains a release would clear");
   const engine::Sprite glow = engine::Resources::LoadSprite("Sprites/UI/circle");

@@ -21,10 +21,10 @@ class HintView : public engine::Component {
   // One pulse: the balls swell a little and ease back.
   static constexpr float kPulseSeconds = 1.4f;
   static constexpr float kPulseGrow = 0.1f;
-  // Budget of the chain search, the bot's look-ahead budget: on a usual 9 x 9 board the
-  // search ends on its own long before it (bench/HintBench.cpp), and on a board of long
-  // one-colour runs it still finds a long chain. It runs once per wait, never every frame.
-  static constexpr size_t kSearchBudget = 6000;
+  // Steps of the longest-chain search (rules::LongestChain). A usual board is searched to the
+  // end well within it; on a board of long one-colour runs it ends the search at about a
+  // sixth of a millisecond, with a long chain found (bench/HintBench.cpp).
+  static constexpr size_t kSearchBudget = 3000;
 
   // The hinted chain as (col, row) in link order; empty while no hint shows.
   const std::vector<std::pair<int, int>>& Cells() const { return cells_; }
@@ -54,5 +54,5 @@ class HintView : public engine::Component {
   };
   std::vector<Pulse> pulses_;
   std::vector<engine::Ref<engine::GameObject>> halos_;  // made once, reused
-  rules::ChainSearch search_;
+  rules::LongestChain search_;
 };
