@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Log.h"
+#include "platform/RecentLog.h"
 #include "platform/Resources.h"
 
 namespace engine {
@@ -81,8 +82,7 @@ void RecordingAudioBackend::Haptic(HapticKind kind) {
 
 void RecordingAudioBackend::Update(float unscaledDt) {
   voices_.Advance(unscaledDt);
-  // Long headless runs would otherwise grow the log without bound.
-  if (events_.size() > 20000) events_.erase(events_.begin(), events_.begin() + 10000);
+  KeepRecent(events_);
 }
 
 std::vector<std::string> RecordingAudioBackend::PlayedClips() const {

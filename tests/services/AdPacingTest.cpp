@@ -1,6 +1,8 @@
 // The interstitial pacing gate, the provider choice, the load back-off and the rewarded
 // contract of the mediation provider, against the local SDK and plug-in.
 #include "platform/Locale.h"
+#include "platform/RecentLog.h"
+#include "platform/services/LocalMediationSdk.h"
 #include "services/CDataEvenName.h"
 #include "ServicesFixture.h"
 
@@ -237,6 +239,17 @@ TEST_F(ServicesTest, ReviewGateOpensOncePerRunAndFiveTimesInAll) {
   engine::Locale::SetCountry("BR");
   EXPECT_EQ(Orvane::Ad::CAd::instance().getCountry(), "BR");
   engine::Locale::ClearCountry();
+}
+
+// The ad stand-in's record of calls stays bounded over hours of play and ends with the newest.
+TEST(AdStandInTest, KeepsItsNewestCallsOverALongRun) {
+  engine::services::LocalMediationSdk sdk;
+  const size_t shown = engine::kRecentLogMax * 3 / 2 + 7;
+  for (size_t i = 0; i < shown; ++i) sdk.ShowBanner("unit" + std::to_string(i));
+  EXPECT_LE(sdk.Calls().size(), engine::kRecentLogMax);
+  EXPECT_GE(sdk.Calls().size(), engine::kRecentLogMax / 2);
+  EXPECT_EQ(sdk.Calls().back(), "ShowBanner unit" + std::to_string(shown - 1));
+  EXPECT_EQ(sdk.Calls().front(), "ShowBanner unit" + std::to_string(shown - sdk.Calls().size()));
 }
 
 }  // namespace

@@ -41,6 +41,32 @@ TEST(EventLogTest, EventsSurviveACrashOfTheGame) {
   fs::remove_all(tmpl);
 }
 
+// A long headless run (the bot's soak) logs to memory: it keeps the newest events and stays
+// bounded, while a log file keeps every event.
+TEST(EventLogTest, ALogInMemoryKeepsOnlyTheNewestEvents) {
+  std::string tmpl = (fs::temp_directory_path() / "orblink-events-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const int appended = 12500;
+  for (bool inMemory : {true, false}) {
+    SCOPED_TRACE(inMemory ? "memory" : "file");
+    EventLog::Open(inMemory ? "" : tmpl);
+    ASSERT_EQ(EventLog::Path().empty(), inMemory);
+    for (int i = 1; i <= appended; ++i) EventLog::Append("analytics", "e" + std::to_string(i));
+    if (inMemory) {
+      EXPECT_GE(EventLog::Count(), 10000);
+      EXPECT_LE(EventLog::Count(), 11000);
+    } else {
+      EXPECT_EQ(EventLog::Count(), appended);
+    }
+    auto last = EventLog::Last(2);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].name, "e" + std::to_string(appended - 1));
+    EXPECT_EQ(last[1].name, "e" + std::to_string(appended));
+    EventLog::Close();
+  }
+  fs::remove_all(tmpl);
+}
+
 TEST(LogUtilityTest, SilentUntilTheDebugSinkIsOn) {
   std::vector<std::string> lines;
   engine::Log::SetSink([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });

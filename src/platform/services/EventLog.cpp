@@ -20,6 +20,9 @@ bool followsPrefs = false;
 sqlite3_stmt* insertStmt = nullptr;
 
 constexpr const char* kFile = "events.sqlite";
+// A log in memory keeps at least this many of the newest events.
+constexpr int64_t kMemoryEvents = 10000;
+constexpr int64_t kMemoryTrimEvery = 1000;
 
 bool Exec(sqlite3* d, const char* sql) {
   char* err = nullptr;
@@ -124,8 +127,17 @@ void EventLog::Append(const std::string& service, const std::string& name, const
   sqlite3_bind_text(insertStmt, 2, service.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(insertStmt, 3, name.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(insertStmt, 4, paramsJson.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(insertStmt) != SQLITE_DONE)
+  if (sqlite3_step(insertStmt) != SQLITE_DONE) {
     Log::Warning("event log: cannot append " + name + ": " + sqlite3_errmsg(db));
+    return;
+  }
+  // Nobody reads a log in memory after the run, and a long headless run (the bot's soak) would
+  // grow it without bound: it keeps the newest events only, trimmed in batches.
+  if (openDir.empty() && sqlite3_last_insert_rowid(db) % kMemoryTrimEvery == 0) {
+    std::string trim = "DELETE FROM events WHERE id <= " +
+                       std::to_string(sqlite3_last_insert_rowid(db) - kMemoryEvents);
+    Exec(db, trim.c_str());
+  }
 }
 
 std::vector<LoggedEvent> EventLog::Last(int n) {

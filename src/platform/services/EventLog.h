@@ -2,7 +2,8 @@
 // The local event log that the analytics stand-ins write to: one SQLite table `events`
 // (id, UTC time, service, name, parameters as JSON) in events.sqlite of the data directory, or in
 // memory when the preferences are (headless runs, tests). Every append is its own committed
-// transaction, so what was logged before a crash of the game is still there afterwards.
+// transaction, so what was logged before a crash of the game is still there afterwards. A log
+// in memory keeps the newest 10,000 events (up to 1,000 more between trims).
 #include <cstdint>
 #include <string>
 #include <vector>

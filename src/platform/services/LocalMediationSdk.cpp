@@ -1,6 +1,7 @@
 #include "platform/services/LocalMediationSdk.h"
 
 #include "platform/Log.h"
+#include "platform/RecentLog.h"
 #include "platform/services/AdPresenter.h"
 #include "platform/services/NextOutcome.h"
 #include "platform/services/ServiceHost.h"
@@ -26,7 +27,10 @@ void MediationSdk::Install(std::unique_ptr<MediationSdk> sdk) { Slot() = std::mo
 
 LocalMediationSdk::LocalMediationSdk() : rng_(uint64_t(ServicesConfig::Int("mediation.seed", 1))) {}
 
-void LocalMediationSdk::Record(const std::string& call) { calls_.push_back(call); }
+void LocalMediationSdk::Record(const std::string& call) {
+  calls_.push_back(call);
+  KeepRecent(calls_);
+}
 
 // Runs `fn` later unless this SDK has been replaced meanwhile.
 #define LATER(seconds, body)                          \

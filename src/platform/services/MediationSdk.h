@@ -61,7 +61,8 @@ class MediationSdk {
   virtual void ShowBanner(const std::string& unit) = 0;
   virtual void HideBanner(const std::string& unit) = 0;
 
-  // Every call the SDK was sent, as "Method arg,arg", oldest first.
+  // The calls the SDK was sent, as "Method arg,arg", oldest first: every one in a short run,
+  // the newest ones (platform/RecentLog.h) in a long one.
   virtual const std::vector<std::string>& Calls() const = 0;
 
   // The SDK in use; the local stand-in unless one was installed.
