@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -321,6 +323,7 @@ struct SdlVideo::Impl {
     // SDL's software texture is a second full copy of `pixels`.
     SDL_Texture* texture = nullptr;
     SDL_Surface* pixels = nullptr;  // software renderer only: what blits and scaled copies read
+    std::unique_ptr<uint8_t[]> storage;  // the rows of `pixels` when that surface does not own them
     int w = 0, h = 0;
     bool opaque = false;  // every texel opaque: drawn without blending when untinted
     blend::AlphaRuns runs;  // of `pixels`, made on its first direct blit
@@ -567,13 +570,14 @@ struct SdlVideo::Impl {
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   }
 
-  static bool AllOpaque(const SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-      if (std::any_of(row, row + s->w, [](uint32_t p) { return (p >> 24) != 0xFF; })) return false;
+  static bool AllOpaque(const void* pixels, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + y * pitch);
+      if (std::any_of(row, row + w, [](uint32_t p) { return (p >> 24) != 0xFF; })) return false;
     }
     return true;
   }
+  static bool AllOpaque(const SDL_Surface* s) { return AllOpaque(s->pixels, s->pitch, s->w, s->h); }
 
   // An image file as a new ARGB8888 surface; null with `error` saying why.
   static SDL_Surface* LoadImage(const std::string& file, std::string& error) {
@@ -598,12 +602,15 @@ struct SdlVideo::Impl {
 
   // The slot of `id` made from its decoded image (taken over), or marked missing and reported
   // once when there is none or the renderer cannot take it.
-  TextureSlot* Settle(TextureId id, SDL_Surface* image, bool opaque, const std::string& file, std::string error) {
+  // `storage`, when given, holds the rows of `image`, which does not own them.
+  TextureSlot* Settle(TextureId id, SDL_Surface* image, bool opaque, const std::string& file, std::string error,
+                      std::unique_ptr<uint8_t[]> storage = nullptr) {
     TextureSlot& slot = Slot(id);
     if (image && !software) {
       slot.texture = SDL_CreateTextureFromSurface(renderer, image);
       SDL_FreeSurface(image);
       image = nullptr;
+      storage.reset();
       if (slot.texture) SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
       else error = SDL_GetError();
     }
@@ -615,6 +622,7 @@ struct SdlVideo::Impl {
     }
     if (image) {
       slot.pixels = image;
+      slot.storage = std::move(storage);
       slot.w = image->w;
       slot.h = image->h;
     } else {
@@ -644,7 +652,7 @@ struct SdlVideo::Impl {
       TextureId id;
       std::string file;
       PngShape shape;
-      SDL_Surface* image = nullptr;
+      std::unique_ptr<uint8_t[]> rows;
       PngRead read = PngRead::Failed;
       bool opaque = false;
       std::string error;
@@ -664,10 +672,7 @@ struct SdlVideo::Impl {
     std::vector<Job*> work;
     for (Job& j : jobs) {
       j.file = Resources::FindFile(TextureRegistry::Path(j.id), {".png"});
-      // Surfaces are made here, on this thread, so the helpers only decode.
-      if (!j.file.empty() && ReadPngShape(j.file, j.shape, j.error) && j.shape.plain &&
-          (j.image = NewArgb(j.shape.w, j.shape.h)))
-        work.push_back(&j);
+      if (!j.file.empty() && ReadPngShape(j.file, j.shape, j.error) && j.shape.plain) work.push_back(&j);
     }
     std::sort(work.begin(), work.end(), [](const Job* a, const Job* b) {
       return int64_t(a->shape.w) * a->shape.h > int64_t(b->shape.w) * b->shape.h;
@@ -675,9 +680,14 @@ struct SdlVideo::Impl {
     std::atomic<size_t> next{0};
     auto decode = [&] {
       for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+        // Rows of our own, not an SDL surface: SDL is called on this thread only, and a fresh
+        // surface would be zeroed first, page by page, before a single row is decoded.
         Job& j = *work[k];
-        j.read = ReadPlainPng(j.file, j.shape, j.image->pixels, j.image->pitch, j.error);
-        if (j.read == PngRead::Done) j.opaque = AllOpaque(j.image);
+        const int pitch = j.shape.w * 4;
+        j.rows.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(j.shape.h)]);
+        if (!j.rows) continue;
+        j.read = ReadPlainPng(j.file, j.shape, j.rows.get(), pitch, j.error);
+        if (j.read == PngRead::Done) j.opaque = AllOpaque(j.rows.get(), pitch, j.shape.w, j.shape.h);
       }
     };
     const size_t helpers = std::min<size_t>(work.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
@@ -689,8 +699,10 @@ struct SdlVideo::Impl {
     decode();
     for (std::thread& t : threads) t.join();
     for (Job* j : work) {
-      if (j->read == PngRead::Done) Settle(j->id, j->image, j->opaque, j->file, "");
-      else SDL_FreeSurface(j->image);
+      if (j->read != PngRead::Done) continue;
+      SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(j->rows.get(), j->shape.w, j->shape.h, 32,
+                                                              j->shape.w * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (image) Settle(j->id, image, j->opaque, j->file, "", std::move(j->rows));
     }
   }
 
