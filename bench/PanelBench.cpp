@@ -225,9 +225,11 @@ void PanelFrames(benchmark::State& state, Panel which, int shownFrames, bool hin
 }
 
 // The first opening in a session: each iteration a fresh renderer and level; the opening frame
-// ("open_") and every frame of the show that follows, the opening included ("show_").
+// ("open_") and every frame of the show that follows, the opening included ("show_"). The
+// scene has made its hidden panels ready when it loaded, as the game does ("prep_").
 void FirstOpening(benchmark::State& state, Panel which, int showFrames) {
   std::vector<double> opens, shows;
+  engine::SdlVideo::Preparation prepared;
   for (auto _ : state) {
     state.PauseTiming();
     Session s(which);
@@ -244,9 +246,15 @@ void FirstOpening(benchmark::State& state, Panel which, int showFrames) {
     }
     opens.push_back(t.front());
     shows.insert(shows.end(), t.begin(), t.end());
+    prepared = s.video().lastPreparation();
   }
   Report(state, opens, "open_");
   Report(state, shows, "show_");
+  // What the scene's load spent making its hidden panels ready (the last session's).
+  state.counters["prep_ms"] = prepared.ms;
+  state.counters["prep_pieces_kB"] = double(prepared.scaledBytes) / 1024.0;
+  state.counters["prep_labels_kB"] = double(prepared.labelBytes) / 1024.0;
+  state.counters["prep_labels"] = prepared.labels;
 }
 
 void BM_VictoryPanelOpenFrame(benchmark::State& s) { PanelFrames(s, Panel::Victory, 1); }

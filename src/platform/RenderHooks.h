@@ -15,9 +15,18 @@ namespace engine {
 struct RenderHooks {
   // Called twice per frame: behindWorld = true for step 1, false for step 3.
   static std::function<void(DrawList&, bool behindWorld)>& emitUI();
+  // Every widget of the canvases with the hidden ones shown, as they would draw when shown.
+  static std::function<void(DrawList&)>& emitHiddenUI();
+
+  // A scene asks, once it is built, that a backend make its hidden panels ready to draw; the
+  // backend takes the request when it next draws.
+  static void RequestPreparation();
+  static bool TakePreparationRequest();
 };
 
 // Flattens the loaded scenes into `out` for the current Screen size.
 void BuildDrawList(DrawList& out);
+// The UI as it would draw with every hidden object shown: never drawn, only prepared.
+void BuildPreparationList(DrawList& out);
 
 }  // namespace engine

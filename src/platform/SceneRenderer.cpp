@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -10,6 +11,25 @@ namespace engine {
 std::function<void(DrawList&, bool)>& RenderHooks::emitUI() {
   static std::function<void(DrawList&, bool)> hook;
   return hook;
+}
+
+std::function<void(DrawList&)>& RenderHooks::emitHiddenUI() {
+  static std::function<void(DrawList&)> hook;
+  return hook;
+}
+
+namespace {
+bool preparationAsked = false;
+}  // namespace
+
+void RenderHooks::RequestPreparation() { preparationAsked = true; }
+bool RenderHooks::TakePreparationRequest() { return std::exchange(preparationAsked, false); }
+
+void BuildPreparationList(DrawList& out) {
+  out.Clear();
+  out.width = Screen::width();
+  out.height = Screen::height();
+  if (auto& hidden = RenderHooks::emitHiddenUI()) hidden(out);
 }
 
 namespace {

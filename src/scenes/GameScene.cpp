@@ -21,6 +21,7 @@
 #include "platform/GameObject.h"
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/RenderHooks.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -419,6 +420,9 @@ void BuildGameScene() {
   ltm->Tips = tips;
 
   BuildTipsView();
+  // The panels above stay hidden until a level ends or a button opens one; made ready to draw
+  // now, their first opening in a session costs what a later one does.
+  engine::RenderHooks::RequestPreparation();
 
   // ---- registry, pool, controller, builder ----
   GameObject* cfgObj = GameObject::Create("AssetConfig");

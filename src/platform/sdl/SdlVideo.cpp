@@ -30,6 +30,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 #include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
@@ -342,6 +343,7 @@ struct SdlVideo::Impl {
     blend::AlphaRuns runs;           // of `pixels`
     SDL_Texture* texture = nullptr;  // or through the renderer when there is no such surface
     bool failed = false;  // SDL could not scale it: drawn through SDL each time
+    bool ahead = false;   // made before it was drawn: kept while unused, until the budget needs it
     uint64_t lastFrame = 0;
     int frames = 0;  // frames in a row this size was drawn in
     size_t bytes = 0;
@@ -407,6 +409,7 @@ struct SdlVideo::Impl {
   // copies that much instead of the whole 8 MB surface. A still panel over a still board
   // then costs nearly nothing to draw again.
   SDL_Rect changed{0, 0, 0, 0};
+  Preparation prepared;  // the last Prepare's figures
 
   SDL_FingerID primaryFinger = 0;
   bool fingerDown = false;
@@ -729,14 +732,18 @@ struct SdlVideo::Impl {
   }
 
   // A copy of the texture's piece `src` at w x h, once that size has been drawn in a few frames.
-  const Scaled* ScaledCopy(TextureId id, TextureSlot& t, const SDL_Rect& src, int w, int h) {
+  // With `ahead`, made at once for a picture not drawn yet (see Prepare).
+  const Scaled* ScaledCopy(TextureId id, TextureSlot& t, const SDL_Rect& src, int w, int h, bool ahead = false) {
     if (!t.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > t.w || src.y + src.h > t.h)
       return nullptr;
     Scaled& sc = scaled[ScaledKey{id, src, w, h}];
     // Only a size drawn frame after frame is worth a copy; one an animation passes through
     // again later (a panel growing in each time it opens) is not.
-    if (sc.lastFrame != frame) {
+    if (ahead) {
+      sc.ahead = true;
+      sc.frames = std::max(sc.frames, kFramesBeforeScaling);
+    } else if (sc.lastFrame != frame) {
       sc.frames = sc.lastFrame + 1 == frame ? sc.frames + 1 : 1;
       sc.lastFrame = frame;
     }
@@ -834,7 +841,7 @@ struct SdlVideo::Impl {
   void ForgetStaleScaled() {
     if (frame % 600 != 0) return;
     for (auto it = scaled.begin(); it != scaled.end();) {
-      if (frame - it->second.lastFrame > 300) {
+      if (frame - it->second.lastFrame > 300 && !it->second.ahead) {
         FreeScaled(it->second);
         it = scaled.erase(it);
       } else {
@@ -1079,6 +1086,24 @@ struct SdlVideo::Impl {
     return b.u0 >= 0 && b.v0 >= 0 && b.u1 <= 1 && b.v1 <= 1;
   }
 
+  // Where a blit lands (viewport pixels, y down) and the texels of `tex` it shows.
+  static SDL_Rect BlitTarget(const Blit& b) {
+    int x0 = static_cast<int>(std::lround(b.cx - b.w * .5f));
+    int y0 = static_cast<int>(std::lround(b.cy - b.h * .5f));
+    int x1 = static_cast<int>(std::lround(b.cx + b.w * .5f));
+    int y1 = static_cast<int>(std::lround(b.cy + b.h * .5f));
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  static SDL_Rect BlitSource(const Blit& b, const TextureSlot& tex) {
+    SDL_Rect src{static_cast<int>(std::lround(b.u0 * tex.w)), static_cast<int>(std::lround(b.v0 * tex.h)), 0, 0};
+    src.w = static_cast<int>(std::lround(b.u1 * tex.w)) - src.x;
+    src.h = static_cast<int>(std::lround(b.v1 * tex.h)) - src.y;
+    return src;
+  }
+  static bool Inside(const SDL_Rect& src, const TextureSlot& tex) {
+    return src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= tex.w && src.y + src.h <= tex.h;
+  }
+
   // SDL's software renderer rasterises textured triangles about twenty times slower than it
   // blits, and nearly every quad in a frame is a sprite, a panel or a filled rectangle. Those
   // become blits and fills here; whatever is left (lines, gradients, skewed quads) still goes
@@ -1098,11 +1123,7 @@ struct SdlVideo::Impl {
       }
       if (blit.empty) continue;
       FlushGeometry(tex);
-      int x0 = static_cast<int>(std::lround(blit.cx - blit.w * .5f));
-      int y0 = static_cast<int>(std::lround(blit.cy - blit.h * .5f));
-      int x1 = static_cast<int>(std::lround(blit.cx + blit.w * .5f));
-      int y1 = static_cast<int>(std::lround(blit.cy + blit.h * .5f));
-      SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+      SDL_Rect dst = BlitTarget(blit);
       const SDL_Color& col = blit.color;
       if (!tex) {
         if (dst.w <= 0 || dst.h <= 0) continue;
@@ -1117,14 +1138,10 @@ struct SdlVideo::Impl {
         continue;
       }
       bool whole = blit.u0 <= 0 && blit.v0 <= 0 && blit.u1 >= 1 && blit.v1 >= 1;
-      SDL_Rect src{static_cast<int>(std::lround(blit.u0 * tex->w)), static_cast<int>(std::lround(blit.v0 * tex->h)),
-                   0, 0};
-      src.w = static_cast<int>(std::lround(blit.u1 * tex->w)) - src.x;
-      src.h = static_cast<int>(std::lround(blit.v1 * tex->h)) - src.y;
+      const SDL_Rect src = BlitSource(blit, *tex);
       bool straight = blit.angle == 0 && blit.flip == 0;
       const bool resized = dst.w != src.w || dst.h != src.h;
-      const bool inside = src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= tex->w &&
-                          src.y + src.h <= tex->h;
+      const bool inside = Inside(src, *tex);
       const blend::Mod mod{col.r, col.g, col.b, col.a};
       if (surface && straight && resized && inside && tex->pixels) {
         if (dst.w <= 0 || dst.h <= 0) continue;
@@ -1213,6 +1230,42 @@ struct SdlVideo::Impl {
     return shared;
   }
 
+  // Command `k` is a translucent rectangle of one colour over the whole picture, a panel's
+  // backdrop, and the viewport is the whole surface; `colour` is its colour as ARGB.
+  bool Dims(const DrawList& list, size_t k, uint32_t& colour) {
+    const DrawCommand& c = list.commands[k];
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w || viewport.h != surface->h) return false;
+    if (c.kind != DrawCommand::Kind::Triangles || c.texture != kNoTexture || c.vertexCount != 6 ||
+        size_t(c.firstVertex) + 6 > list.vertices.size())
+      return false;
+    const DrawVertex* v = &list.vertices[c.firstVertex];
+    Blit b{};
+    if (!SameVertex(v[0], v[3]) || !SameVertex(v[2], v[4]) || !AsBlit(&vertices[c.firstVertex], b) || b.empty ||
+        b.angle != 0)
+      return false;
+    const SDL_Rect r = BlitTarget(b);
+    if (r.x > 0 || r.y > 0 || r.x + r.w < viewport.w || r.y + r.h < viewport.h) return false;
+    colour = uint32_t(b.color.a) << 24 | uint32_t(b.color.r) << 16 | uint32_t(b.color.g) << 8 | b.color.b;
+    return true;
+  }
+
+  // The layer moves on over such a backdrop (the frame after a panel opened): the kept
+  // picture dimmed row by row into both the surface and the layer, one pass over memory where
+  // putting back, dimming and keeping would take three.
+  void DimFromLayer(uint32_t colour) {
+    SyncSdl();
+    const size_t pitch = static_cast<size_t>(surface->pitch), n = static_cast<size_t>(surface->w) * 4;
+    auto* s = static_cast<uint8_t*>(surface->pixels);
+    uint8_t* l = layer.pixels.data();
+    for (int y = 0; y < surface->h; ++y) {
+      uint8_t* row = s + static_cast<size_t>(y) * pitch;
+      std::memcpy(row, l + static_cast<size_t>(y) * pitch, n);
+      blend::FillRow(reinterpret_cast<uint32_t*>(row), surface->w, colour);
+      std::memcpy(l + static_cast<size_t>(y) * pitch, row, n);
+    }
+    changed = {0, 0, 0, 0};
+  }
+
   void SaveLayer(size_t commands) {
     SyncSdl();
     size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
@@ -1244,15 +1297,8 @@ struct SdlVideo::Impl {
            b.cy + b.h * .5f >= viewport.h - 0.5f;
   }
 
-  void Draw(const DrawList& list) {
-    geometryCalls = 0;
-    ++frame;
-    LoadTexturesOf(list);
-    ForgetStaleScaled();
-    SDL_RenderSetViewport(renderer, nullptr);
-    SDL_RenderSetClipRect(renderer, nullptr);
-
-    // SDL wants y down; the list is y up within the viewport.
+  // SDL wants y down; the list is y up within the viewport.
+  void ConvertVertices(const DrawList& list) {
     const float vh = static_cast<float>(viewport.h);
     vertices.resize(list.vertices.size());
     for (size_t i = 0; i < list.vertices.size(); ++i) {
@@ -1262,6 +1308,59 @@ struct SdlVideo::Impl {
       s.tex_coord = {d.uv.x, d.uv.y};
       s.color = {To8(d.color.r), To8(d.color.g), To8(d.color.b), To8(d.color.a)};
     }
+  }
+
+  // What the list would draw, made ready without drawing it: its images loaded, the pieces it
+  // stretches looked at and the many-coloured ones scaled and kept, its labels laid out and
+  // kept. A hidden panel's first opening then costs what a later one does.
+  void Prepare(const DrawList& list, Preparation& done) {
+    auto t0 = std::chrono::steady_clock::now();
+    const size_t bytes0 = scaledBytes, labels0 = text ? text->cachedBytes() : 0;
+    done = {};
+    if (!surface || !software) return;
+    LoadTexturesOf(list);
+    ConvertVertices(list);
+    const DrawVertex* dv = list.vertices.data();
+    for (const DrawCommand& c : list.commands) {
+      if (c.kind == DrawCommand::Kind::Text) {
+        int x = 0, y = 0;
+        uint8_t m[4];
+        if (text && !c.text.empty() && text->Place(c, viewport.h, x, y, m)) ++done.labels;
+        continue;
+      }
+      if (c.kind != DrawCommand::Kind::Triangles || size_t(c.firstVertex) + c.vertexCount > list.vertices.size())
+        continue;
+      TextureSlot* tex = Texture(c.texture);
+      if (!tex || !tex->pixels) continue;
+      for (uint32_t b = c.firstVertex; b + 6 <= c.firstVertex + c.vertexCount; b += 6) {
+        Blit blit{};
+        if (!SameVertex(dv[b], dv[b + 3]) || !SameVertex(dv[b + 2], dv[b + 4]) || !AsBlit(&vertices[b], blit) ||
+            blit.empty || blit.angle != 0 || blit.flip != 0)
+          continue;
+        const SDL_Rect dst = BlitTarget(blit), src = BlitSource(blit, *tex);
+        if (dst.w == src.w && dst.h == src.h) {
+          if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
+        } else if (Inside(src, *tex) && PieceOf(c.texture, *tex, src).kind == Piece::Pixels) {
+          const size_t held = scaledBytes;
+          if (ScaledCopy(c.texture, *tex, src, dst.w, dst.h, true) && scaledBytes > held) ++done.pieces;
+        }
+      }
+    }
+    done.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    done.scaledBytes = scaledBytes - std::min(scaledBytes, bytes0);
+    const size_t labels1 = text ? text->cachedBytes() : 0;
+    done.labelBytes = labels1 - std::min(labels1, labels0);
+  }
+
+  void Draw(const DrawList& list) {
+    geometryCalls = 0;
+    ++frame;
+    LoadTexturesOf(list);
+    ForgetStaleScaled();
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+
+    ConvertVertices(list);
 
     // A kept layer serves while this frame repeats every command it holds; a layer is kept
     // (or moved further) at the end of what this frame shares with the last one.
@@ -1270,7 +1369,13 @@ struct SdlVideo::Impl {
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
-        CopyChanged(true);
+        uint32_t dim = 0;
+        if (shared > layer.commands && Dims(list, layer.commands, dim)) {
+          DimFromLayer(dim);
+          ++layer.commands;
+        } else {
+          CopyChanged(true);
+        }
         start = layer.commands;
       } else {
         layer.commands = 0;
@@ -1568,6 +1673,17 @@ void SdlVideo::Render(const DrawList& list) {
   Impl& m = *impl_;
   if (!m.open) return;
   m.Draw(list);
+  // A scene that has just loaded asks for its hidden panels; made ready after the first frame
+  // it draws, in the frame the player waits for the scene anyway.
+  if (RenderHooks::TakePreparationRequest() && m.software && m.surface) {
+    DrawList all;
+    BuildPreparationList(all);
+    m.Prepare(all, m.prepared);
+    Log::Info("Video: " + std::to_string(m.prepared.pieces) + " pieces (" + std::to_string(m.prepared.scaledBytes >> 10) +
+              " kB) and " + std::to_string(m.prepared.labels) + " labels (" +
+              std::to_string(m.prepared.labelBytes >> 10) + " kB) of hidden panels prepared in " +
+              std::to_string(int(std::lround(m.prepared.ms))) + " ms");
+  }
   if (m.softWindow) {
     m.PresentSoftware();
   } else if (m.window) {
@@ -1631,5 +1747,6 @@ TextRenderer* SdlVideo::text() { return impl_->text.get(); }
 int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
 size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
 size_t SdlVideo::scaledCopyBytes() const { return impl_->scaledBytes; }
+const SdlVideo::Preparation& SdlVideo::lastPreparation() const { return impl_->prepared; }
 
 }  // namespace engine

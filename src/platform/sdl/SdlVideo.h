@@ -113,6 +113,13 @@ class SdlVideo {
   size_t lastCachedCommands() const;
   // Bytes held by scaled copies of sprites and of the pieces of nine-sliced panels.
   size_t scaledCopyBytes() const;
+  // What was made ready for hidden panels when the scene asked (RenderHooks), and its cost.
+  struct Preparation {
+    int pieces = 0, labels = 0;
+    double ms = 0;
+    size_t scaledBytes = 0, labelBytes = 0;
+  };
+  const Preparation& lastPreparation() const;
 
  private:
   struct Impl;

@@ -22,10 +22,11 @@ struct Walker {
   Vector2 point;                            // hit testing otherwise
   std::vector<Graphic*>* hits = nullptr;
   float scale = 1;
+  bool hiddenToo = false;  // walks hidden objects as if shown
 
   void Walk(const GameObject* g, const ui::Layout& parent, float alpha, bool blocks,
             const Rect* clip) {
-    if (!g->activeInHierarchy()) return;
+    if (!hiddenToo && !g->activeInHierarchy()) return;
     ui::Layout lay = ui::LayoutChild(parent, g);
     if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
       alpha *= cg->alpha;
@@ -65,6 +66,16 @@ void EmitCanvases(DrawList& out, bool behind) {
     Walker w;
     w.out = &out;
     w.scale = c->ScaleFactor();
+    w.Walk(c->gameObject(), ui::Root(), 1.f, true, nullptr);
+  }
+}
+
+void EmitHiddenCanvases(DrawList& out) {
+  for (Canvas* c : Canvas::ActiveCanvases()) {
+    Walker w;
+    w.out = &out;
+    w.scale = c->ScaleFactor();
+    w.hiddenToo = true;
     w.Walk(c->gameObject(), ui::Root(), 1.f, true, nullptr);
   }
 }
@@ -142,6 +153,7 @@ void EventSystem::Install() {
   if (installed) return;
   installed = true;
   RenderHooks::emitUI() = EmitCanvases;
+  RenderHooks::emitHiddenUI() = EmitHiddenCanvases;
   World::Get().preUpdateSystems.push_back(&EventSystem::Step);
 }
 
