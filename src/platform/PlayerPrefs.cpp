@@ -471,11 +471,16 @@ bool RestoreBackup(const std::string& path, std::string& savedAt) {
   return true;
 }
 
-bool Checkpoint() {
+// Either way the main file alone then holds every value, so a copy of it is whole. At a safe
+// point during play (RESTART) the -wal keeps its size and the next commits overwrite it from
+// the start: cutting it to nothing there would cost a flush of the file system's journal, and
+// make every later commit grow the file again, which costs one more. At open and at exit it is
+// emptied (TRUNCATE), so no journal stays behind between runs.
+enum class Fold { KeepJournal, EmptyJournal };
+bool Checkpoint(Fold how = Fold::EmptyJournal) {
   if (!g.db) return true;
-  // TRUNCATE leaves the -wal empty, so a copy of the main file alone holds every value.
-  return sqlite3_wal_checkpoint_v2(g.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-         SQLITE_OK;
+  int mode = how == Fold::KeepJournal ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_TRUNCATE;
+  return sqlite3_wal_checkpoint_v2(g.db, nullptr, mode, nullptr, nullptr) == SQLITE_OK;
 }
 
 void Notify(const std::string& text) {
@@ -511,7 +516,7 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
 
 void PlayerPrefs::Save() {
   prefs::FlushPending();
-  if (!Checkpoint()) {
+  if (!Checkpoint(Fold::KeepJournal)) {
     Log::Warning(std::string("PlayerPrefs: checkpoint failed (") + sqlite3_errmsg(g.db) + ")");
     return;
   }
