@@ -700,6 +700,14 @@ struct SdlVideo::Impl {
     } catch (const std::system_error&) {  // no more threads: fewer helpers
     }
     decode();
+    // While the largest images are still being decoded, this thread lays out and rasterises
+    // the frame's labels, which the drawing would otherwise do after the wait.
+    if (text && surface && software && !threads.empty()) {
+      int x = 0, y = 0;
+      uint8_t m[4];
+      for (const DrawCommand& c : list.commands)
+        if (c.kind == DrawCommand::Kind::Text) text->Place(c, viewport.h, x, y, m);
+    }
     for (std::thread& t : threads) t.join();
     for (Job* j : work) {
       if (j->read != PngRead::Done) continue;
