@@ -7,8 +7,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/common/App.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 
 namespace {
@@ -58,4 +61,37 @@ TEST(ScreenshotTest, MainSceneRendersStartButtonAndCoinLineWhereTheyBelong) {
   Pixel corner = At(s, 5, 950);
   EXPECT_LT(corner.g, 120);
   SDL_FreeSurface(s);
+}
+
+// Making the game scene's hidden panels ready to draw costs tens of MB at 1080x1920; a picture
+// taken as the scene loads has no use for it, one taken after a script may open a panel.
+TEST(ScreenshotTest, HiddenPanelsArePreparedOnlyForAScriptedPicture) {
+  char dir[] = "/tmp/orblink-shot-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path folder(dir);
+  std::ofstream(folder / "script.txt") << "wait 0.1\n";
+  for (bool scripted : {false, true}) {
+    SCOPED_TRACE(scripted ? "with a script" : "without a script");
+    int prepared = 0;
+    engine::LogLevel before = engine::Log::GetLevel();
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    engine::Log::SetSink([&](engine::LogLevel, const std::string& m) {
+      prepared += m.find("of hidden panels prepared") != std::string::npos;
+    });
+    engine::World::Get().Reset();
+    app::AppOptions o;
+    o.screenshot = (folder / "game.png").string();
+    o.width = 270;
+    o.height = 480;
+    o.scene = 1;
+    o.seed = 1;
+    if (scripted) o.script = (folder / "script.txt").string();
+    int rc = app::Run(o);
+    engine::World::Get().Reset();
+    engine::Log::SetSink(nullptr);
+    engine::Log::SetLevel(before);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(prepared, scripted ? 1 : 0);
+  }
+  std::filesystem::remove_all(folder);
 }

@@ -23,6 +23,8 @@ int RunWithVideo(const AppOptions& o) {
   vo.offscreen = offscreen;
   vo.fullscreen = o.fullscreen;
   vo.drawing = engine::ParseWindowDrawing(o.renderer).value_or(engine::WindowDrawing::Auto);
+  // A screenshot without a script is one picture of the scene as it loads: no panel opens.
+  vo.prepareHidden = !offscreen || !o.script.empty();
   if (o.width > 0) {
     vo.width = o.width;
     vo.height = o.height;

@@ -1681,9 +1681,17 @@ void SdlVideo::Render(const DrawList& list) {
   Impl& m = *impl_;
   if (!m.open) return;
   m.Draw(list);
+  if (m.softWindow) {
+    m.PresentSoftware();
+  } else if (m.window) {
+    m.lastFrame = list;
+    m.haveLastFrame = true;
+    SDL_RenderPresent(m.renderer);
+  }
   // A scene that has just loaded asks for its hidden panels; made ready after the first frame
-  // it draws, in the frame the player waits for the scene anyway.
-  if (RenderHooks::TakePreparationRequest() && m.software && m.surface) {
+  // it draws, in the frame the player waits for the scene anyway, but once that frame is on
+  // screen: the scene shows up first.
+  if (RenderHooks::TakePreparationRequest() && m.options.prepareHidden && m.software && m.surface) {
     DrawList all;
     BuildPreparationList(all);
     m.Prepare(all, m.prepared);
@@ -1691,13 +1699,6 @@ void SdlVideo::Render(const DrawList& list) {
               " kB) and " + std::to_string(m.prepared.labels) + " labels (" +
               std::to_string(m.prepared.labelBytes >> 10) + " kB) of hidden panels prepared in " +
               std::to_string(int(std::lround(m.prepared.ms))) + " ms");
-  }
-  if (m.softWindow) {
-    m.PresentSoftware();
-  } else if (m.window) {
-    m.lastFrame = list;
-    m.haveLastFrame = true;
-    SDL_RenderPresent(m.renderer);
   }
 }
 

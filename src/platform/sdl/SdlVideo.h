@@ -66,6 +66,10 @@ struct VideoOptions {
   // cells) as one composited layer and start the next frame from it instead of drawing them
   // again.
   bool layerCache = true;
+  // Make a loaded scene's hidden panels ready to draw when it asks (RenderHooks), so their
+  // first opening is as quick as a later one. It costs memory (tens of MB at 1080x1920) and
+  // time that a run taking one picture has no use for.
+  bool prepareHidden = true;
   std::string title = "Orblink";
 };
 
