@@ -145,23 +145,30 @@ TEST(LanguageWorkbook, DamagedWorkbooksAreRefusedWithAReason) {
     zip_file_add(z, "xl/workbook.xml", zip_source_buffer(z, wb.data(), wb.size(), 0), 0);
     ASSERT_EQ(zip_close(z), 0);
   }
-  std::string badIndex = dir.path() + "/index.xlsx";
-  {
-    std::string error;
-    ASSERT_TRUE(ExcelTool::WriteWorkbook(badIndex, {{"Header"}, {"Play"}}, error));
-    zip_t* z = zip_open(badIndex.c_str(), 0, nullptr);
-    ASSERT_NE(z, nullptr);
-    static const std::string sheet =
-        R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>99</v></c></row></sheetData></worksheet>)";
+  // A good workbook whose sheet is replaced by `sheet`.
+  auto withSheet = [&](const std::string& name, const std::string& sheet) {
+    std::string path = dir.path() + "/" + name, error;
+    EXPECT_TRUE(ExcelTool::WriteWorkbook(path, {{"Header"}, {"Play"}}, error));
+    zip_t* z = zip_open(path.c_str(), 0, nullptr);
+    EXPECT_NE(z, nullptr);
+    if (!z) return path;
     zip_file_add(z, "xl/worksheets/sheet1.xml", zip_source_buffer(z, sheet.data(), sheet.size(), 0),
                  ZIP_FL_OVERWRITE);
-    ASSERT_EQ(zip_close(z), 0);
-  }
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+  };
+  std::string badIndex = withSheet(
+      "index.xlsx", R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>99</v></c></row></sheetData></worksheet>)");
+  // One cell in the last row and column: refused, not a table of 17 billion cells.
+  std::string farCell = withSheet("far.xlsx",
+                                  R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>H</t></is></c></row>)"
+                                  R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)");
   for (const auto& [path, reason] : std::vector<std::pair<std::string, std::string>>{
            {dir.path() + "/missing.xlsx", "not a readable workbook"},
            {notZip, "not a readable workbook"},
            {noSheet, "no worksheet"},
-           {badIndex, "no shared string"}}) {
+           {badIndex, "no shared string"},
+           {farCell, "spans 1048576 rows of 16384 columns"}}) {
     std::string error;
     EXPECT_FALSE(ExcelTool::CreateItemArrayWithExcel(path, error)) << path;
     EXPECT_NE(error.find(reason), std::string::npos) << error;

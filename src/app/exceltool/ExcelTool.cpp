@@ -17,6 +17,10 @@ namespace {
 // A sheet part larger than this is refused rather than read into memory; the game's workbook
 // is a few hundred kilobytes.
 constexpr zip_uint64_t kMaxPartSize = 64u << 20;
+// The sheet is handed over as a full table of its extent. One cell far out (XFD1048576) in a
+// file of a few kilobytes would make that table billions of cells and exhaust the memory, so an
+// extent beyond this many cells is refused; the game's workbook spans a few thousand.
+constexpr int64_t kMaxCells = 2000000;
 
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
@@ -215,6 +219,11 @@ std::optional<ExcelTool::Rows> ExcelTool::ReadExcel(const std::string& filePath,
       maxCol = std::max(maxCol, colIndex + 1);
       maxRow = std::max(maxRow, rowIndex);
     }
+  }
+  if (int64_t(maxRow) * maxCol > kMaxCells) {
+    error = *sheetPath + ": the sheet spans " + std::to_string(maxRow) + " rows of " +
+            std::to_string(maxCol) + " columns, more than " + std::to_string(kMaxCells) + " cells";
+    return std::nullopt;
   }
   columnNum = maxCol;
   rowNum = maxRow;
