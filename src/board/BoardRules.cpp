@@ -300,12 +300,13 @@ constexpr uint64_t kKeyBits = (uint64_t(1) << kStampShift) - 1;
 constexpr int kLastShift = kMaxCells - 64;
 static_assert(kLastShift + 7 <= kStampShift, "cell set, last cell and stamp share two words");
 
-// A cell's neighbours are at most eight bits. Without the popcount instruction (the build
-// targets plain x86-64) std::popcount is a library call; clearing the lowest bit is cheaper.
+// Without the popcount instruction (the build targets plain x86-64) std::popcount is a library
+// call. The word-parallel count has no branch to mispredict, unlike clearing bit after bit.
 int FewBits(uint64_t x) {
-  int n = 0;
-  for (; x; x &= x - 1) ++n;
-  return n;
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return int((x * 0x0101010101010101ull) >> 56);
 }
 }  // namespace
 
@@ -445,19 +446,23 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
   int k = 0;
   assert(colourValue >= 0 && colourValue < kCubeColorCount);
   const std::array<uint64_t, 2>& mayFollow = follow_[size_t(last)][size_t(colourValue)];
-  for (int t = 0; t < nbrCount_[size_t(last)]; ++t) {
-    const int j = nbr_[size_t(last)][size_t(t)];
-    const Cell& cj = b.cells[size_t(j)];
-    if (mask_.Has(j) || !((mayFollow[size_t(j >> 6)] >> (j & 63)) & 1u)) continue;
-    assert(MayFollow(&pre, colour, cj));
-    const CubeColor after = ChainColourAfter(colour, cj);
-    const std::array<uint64_t, 2>& onwardSet = follow_[size_t(j)][size_t(after)];
-    const int onward = FewBits(onwardSet[0] & ~mask_.low()) + FewBits(onwardSet[1] & ~mask_.high());
-    next[size_t(k++)] = {onward, j};
-    uint64_t low = mask_.low(), high = mask_.high();
-    (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
-    seenStates_.Prefetch(low, high | uint64_t(j) << kLastShift);
-    if (path_.size() >= 2) seenSets_.Prefetch(low, high);
+  // The ways on are the bits of the neighbours that may follow, less the chain's own cells.
+  // They come out by cell, not in the order of nbr_: the sort below orders them fully anyway.
+  uint64_t ways[2] = {mayFollow[0] & ~mask_.low(), mayFollow[1] & ~mask_.high()};
+  for (int word = 0; word < 2; ++word) {
+    for (uint64_t bits = ways[word]; bits; bits &= bits - 1) {
+      const int j = word * 64 + __builtin_ctzll(bits);
+      const Cell& cj = b.cells[size_t(j)];
+      assert(!mask_.Has(j) && MayFollow(&pre, colour, cj));
+      const CubeColor after = ChainColourAfter(colour, cj);
+      const std::array<uint64_t, 2>& onwardSet = follow_[size_t(j)][size_t(after)];
+      const int onward = FewBits(onwardSet[0] & ~mask_.low()) + FewBits(onwardSet[1] & ~mask_.high());
+      next[size_t(k++)] = {onward, j};
+      uint64_t low = mask_.low(), high = mask_.high();
+      (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
+      seenStates_.Prefetch(low, high | uint64_t(j) << kLastShift);
+      if (path_.size() >= 2) seenSets_.Prefetch(low, high);
+    }
   }
   // Insertion sort: at most eight entries.
   for (int x = 1; x < k; ++x)

@@ -25,12 +25,22 @@ LevelLoadResult Level::TryLoadLevel() {
     res.error = "level " + std::to_string(res.levelFile) + ": no level file " + path;
     return res;
   }
+  // Every start of a level reads its file again; a run that plays one level many times over
+  // (the level bot) keeps the level read last with its text and parses only a different one.
+  static std::string lastText;
+  static std::optional<Root> lastRoot;
+  if (lastRoot && lastText == *text) {
+    res.root = lastRoot;
+    return res;
+  }
   RootParseResult parsed = ParseRoot(*text, "level " + std::to_string(res.levelFile));
   if (!parsed) {
     res.error = parsed.error;
     return res;
   }
   res.root = std::move(parsed.root);
+  lastText = std::move(*text);
+  lastRoot = res.root;
   return res;
 }
 

@@ -50,6 +50,10 @@ TEST_F(LevelLoadTest, StoredNumberToFile) {
     EXPECT_GE(r.levelFile, c.lo) << c.stored;
     EXPECT_LE(r.levelFile, c.hi) << c.stored;
     EXPECT_EQ(r.storedLevel, c.stored);
+    // Each load reads its own file, whichever level was read before it.
+    auto text = engine::Resources::LoadText("TextAsset/level" + std::to_string(r.levelFile));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*r.root, *ParseRoot(*text).root) << c.stored;
     // The stored number is never rewritten by loading.
     EXPECT_EQ(PlayerPrefs::GetInt("Level", 0), c.stored);
   }

@@ -152,9 +152,17 @@ double QuickScore(const Board& b, std::span<const int> chain, int lightning) {
     Apply(b, chain, s.move);
     return ScoreMove(b, s.move, chain);
   }
-  rules::ClearedBy(b, chain, s.cleared);
+  // Without a cross ball a chain clears just its own cells, in its own order: the scoring of
+  // most candidates needs no list of cleared cells.
+  const bool crosses = std::any_of(chain.begin(), chain.end(),
+                                   [&](int i) { return b.cells[size_t(i)].kind == Kind::Cross; });
+  std::span<const int> cleared = chain;
+  if (crosses) {
+    rules::ClearedBy(b, chain, s.cleared);
+    cleared = s.cleared;
+  }
   rules::Tally t;
-  rules::Count(b, s.cleared, t);
+  rules::Count(b, cleared, t);
   MoveResult& r = s.move;
   r.after.targets = b.targets;
   r.after.movesLeft = std::max(0, b.movesLeft - 1);
