@@ -20,7 +20,6 @@
 
 #if defined(__linux__)
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -233,14 +232,10 @@ int XServerOffersDirectRendering() {
 }
 
 // A DRM node or NVIDIA's control device this user may open: without one, GL can only be a
-// software rasteriser.
+// software rasteriser. Asked with access(), not by opening: opening a sleeping GPU's node (the
+// second GPU of a laptop) would wake it.
 bool HaveGpuDevice() {
-  auto opens = [](const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-  };
+  auto opens = [](const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0; };
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
     std::string name = e.path().filename().string();
