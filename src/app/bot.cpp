@@ -31,6 +31,7 @@
 
 #include "app/common/BotPlayer.h"
 #include "platform/Log.h"
+#include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -274,6 +275,8 @@ int main(int argc, char** argv) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   // Every play boots the game scene anew on the same assets: each file is looked up once.
   engine::Resources::KeepContent(true);
+  // No frame of a play is ever drawn.
+  engine::RenderHooks::nothingDrawn() = true;
 
   std::vector<Item> items;
   for (int l = o.first; l <= o.last; ++l)

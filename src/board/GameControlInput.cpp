@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/RenderHooks.h"
 #include "platform/TweenShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "skins/BallTemplate.h"
@@ -39,6 +40,16 @@ constexpr float kPlayLeft = 20, kPlayRight = 1050, kPlayBottom = 400, kPlayTop =
 MeshRenderer* BallRenderer(GameObject* obj) {
   GameObject* cube = obj ? obj->FindChild("_Cube") : nullptr;
   return cube ? cube->GetComponent<MeshRenderer>() : nullptr;
+}
+
+// The other balls dim while a chain is drawn and light up again after it. A run that draws
+// nothing (the level bot) links dozens of balls a move: there the fade is only its end.
+void FadeBall(MeshRenderer& mr, float alpha) {
+  if (engine::RenderHooks::nothingDrawn()) {
+    mr.material().color.a = alpha;
+    return;
+  }
+  engine::DOFade(mr, alpha, 0.2f);
 }
 
 void ShowChild(GameObject* obj, const char* name, bool show) {
@@ -286,14 +297,14 @@ void GameControl::ChangeOtherCubeColor(GameObject* t) {
     if (!dim) continue;
     MeshRenderer* mr = BallRenderer(obj);
     if (!mr) continue;
-    engine::DOFade(*mr, 0.4f, 0.2f);
+    FadeBall(*mr, 0.4f);
     if (std::find(MeshRenderers.begin(), MeshRenderers.end(), mr) == MeshRenderers.end())
       MeshRenderers.push_back(mr);
   }
 }
 
 void GameControl::ResetColor() {
-  for (MeshRenderer* mr : MeshRenderers) engine::DOFade(*mr, 1.f, 0.2f);
+  for (MeshRenderer* mr : MeshRenderers) FadeBall(*mr, 1.f);
   MeshRenderers.clear();
 }
 

@@ -22,6 +22,10 @@ struct RenderHooks {
   // backend takes the request when it next draws.
   static void RequestPreparation();
   static bool TakePreparationRequest();
+
+  // Set by a host that never draws a frame of this run (the level bot): what only changes how
+  // things look, such as a fade, may then jump to where it ends or be left out.
+  static bool& nothingDrawn();
 };
 
 // Flattens the loaded scenes into `out` for the current Screen size.

@@ -32,6 +32,11 @@ void BuildPreparationList(DrawList& out) {
   if (auto& hidden = RenderHooks::emitHiddenUI()) hidden(out);
 }
 
+bool& RenderHooks::nothingDrawn() {
+  static bool never = false;
+  return never;
+}
+
 namespace {
 struct Item {
   const Renderer* r;

@@ -5,6 +5,7 @@
 
 #include "BoardSceneFixture.h"
 #include "board/AssetConfig.h"
+#include "platform/RenderHooks.h"
 #include "platform/Renderer.h"
 #include "scenes/UiBuild.h"
 #include "toolutil/CheckClickUIObj.h"
@@ -59,6 +60,42 @@ TEST_F(ChainTest, LinkingShowsPulseBackdropLineAndDims) {
   EXPECT_TRUE(c->MeshRenderers.empty());
   Run(0.35f);
   EXPECT_NEAR(meter->GetComponent<engine::Image>()->fillAmount, 0.f, 1e-3);
+}
+
+// A run that draws nothing dims and lights the balls at once, to where the fades end.
+TEST_F(ChainTest, WithoutDrawingTheBallsTakeTheFadesEnds) {
+  auto alphas = [] {
+    std::vector<float> out;
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col)
+        out.push_back(At(col, row)->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->material().color.a);
+    return out;
+  };
+  std::vector<float> linked[2], released[2];
+  for (bool drawn : {true, false}) {
+    engine::RenderHooks::nothingDrawn() = !drawn;
+    Start(MakeLevel({"R R G G", "R R G B", "Y Y B B"}, 20, AllColours()));
+    Press(0, 1);
+    MoveTo(1, 1);
+    if (!drawn) EXPECT_NEAR(At(3, 0)->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->material().color.a, 0.4f, 1e-3);
+    MoveTo(1, 2);
+    Run(0.3f);
+    linked[drawn] = alphas();
+    MoveTo(1, 1);
+    MoveTo(0, 1);
+    Release();
+    Run(0.3f);
+    released[drawn] = alphas();
+  }
+  engine::RenderHooks::nothingDrawn() = false;
+  int dimmed = 0;
+  for (size_t i = 0; i < linked[1].size(); ++i) {
+    EXPECT_NEAR(linked[0][i], linked[1][i], 1e-5) << i;
+    EXPECT_NEAR(released[0][i], released[1][i], 1e-5) << i;
+    EXPECT_NEAR(released[1][i], 1.f, 1e-5) << i;
+    dimmed += std::fabs(linked[1][i] - 0.4f) < 1e-5;
+  }
+  EXPECT_EQ(dimmed, 8) << "every ball but the four red ones";
 }
 
 TEST_F(ChainTest, StepBackAndNoLoops) {
