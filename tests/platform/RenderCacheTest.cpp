@@ -69,6 +69,7 @@ struct Extras {
   float starAngle = 0;  // 0: no star
   Vector2 star{400, 700};
   float lineTo = 0;  // 0: no line
+  float card = 0;    // a nine-sliced card (opaque in its middle) at this share of its size; 0: none
 };
 DrawList Over(Extras e) {
   DrawList l = Frame(Color::white(), "17");
@@ -78,6 +79,9 @@ DrawList Over(Extras e) {
   }
   if (e.starAngle != 0) l.AddQuad(TextureRegistry::Id("Sprites/UI/star"), e.star, {90, 90}, e.starAngle, Color::white());
   if (e.lineTo != 0) l.AddLine({40, 200}, {e.lineTo, 600}, 6, Color(1, 0.9f, 0.3f, 1));
+  if (e.card != 0)
+    SlicedImage("Sprites/UI/panel", 72, e.card, Color::white())
+        .Emit(l, {W / 2.f - 230 * e.card, 480 - 260 * e.card, 460 * e.card, 520 * e.card}, 0, 1, 1);
   return l;
 }
 
@@ -127,6 +131,13 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
         Over({false, 0, 75, {470, 140}}), still},
        true},
       {"a slanted line swings", {still, still, Over({false, 0, 0, {}, 200}), Over({false, 0, 0, {}, 480}), still}, true},
+      // Its opaque middle paints over most of what the last frame drew, so that much is not put
+      // back from the layer; what it leaves uncovered, as it grows or shrinks, must be.
+      {"a sliced card grows, holds and shrinks",
+       {still, still, Over({false, 480, 0, {}, 0, 0.5f}), Over({false, 480, 0, {}, 0, 0.7f}),
+        Over({false, 480, 0, {}, 0, 1.05f}), Over({false, 480, 0, {}, 0, 1}), Over({false, 480, 0, {}, 0, 1}),
+        Over({false, 480, 0, {}, 0, 0.6f}), Over({false, 480, 40, {}, 0, 0.6f}), Over({true})},
+       true},
       {"a panel over a moving star",
        {still, Over({true, 480, 20}), Over({true, 480, 30, {300, 300}}), Over({true}), Over({true}), still, still},
        true},

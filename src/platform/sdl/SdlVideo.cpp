@@ -1233,6 +1233,63 @@ struct SdlVideo::Impl {
     return shared;
   }
 
+  // The largest rectangle (surface coordinates) that one of the commands [from, until) covers
+  // with opaque pixels outside any clip; empty when none does.
+  SDL_Rect OpaqueCover(const DrawList& list, size_t from, size_t until) {
+    SDL_Rect best{0, 0, 0, 0};
+    int depth = 0;
+    const DrawVertex* dv = list.vertices.data();
+    const SDL_Rect view{0, 0, viewport.w, viewport.h};
+    for (size_t ci = from; ci < until && ci < list.commands.size(); ++ci) {
+      const DrawCommand& c = list.commands[ci];
+      if (c.kind == DrawCommand::Kind::PushClip) ++depth;
+      if (c.kind == DrawCommand::Kind::PopClip) --depth;
+      if (c.kind != DrawCommand::Kind::Triangles || depth > 0 ||
+          size_t(c.firstVertex) + c.vertexCount > list.vertices.size())
+        continue;
+      TextureSlot* tex = c.texture == kNoTexture ? nullptr : Texture(c.texture);
+      if (c.texture != kNoTexture && (!tex || !tex->pixels)) continue;
+      for (uint32_t b = c.firstVertex; b + 6 <= c.firstVertex + c.vertexCount; b += 6) {
+        Blit blit{};
+        if (!SameVertex(dv[b], dv[b + 3]) || !SameVertex(dv[b + 2], dv[b + 4]) || !AsBlit(&vertices[b], blit) ||
+            blit.empty || blit.angle != 0 || blit.flip != 0 || blit.color.a != 255)
+          continue;
+        if (tex) {
+          const SDL_Rect src = BlitSource(blit, *tex);
+          if (!Inside(src, *tex) || !PieceOf(c.texture, *tex, src).opaque) continue;
+        }
+        SDL_Rect dst = BlitTarget(blit), r;
+        if (!SDL_IntersectRect(&dst, &view, &r)) continue;
+        if (int64_t(r.w) * r.h > int64_t(best.w) * best.h) best = {r.x + viewport.x, r.y + viewport.y, r.w, r.h};
+      }
+    }
+    return best;
+  }
+
+  // Puts `changed` back from the layer except the part inside `cover`, which stays changed
+  // (the frame paints it over).
+  void PutBackAround(const SDL_Rect& cover) {
+    SDL_Rect all{0, 0, surface->w, surface->h}, r, in;
+    if (!SDL_IntersectRect(&changed, &all, &r)) {
+      changed = {0, 0, 0, 0};
+      return;
+    }
+    if (!SDL_IntersectRect(&r, &cover, &in)) {
+      CopyChanged(true);
+      return;
+    }
+    const SDL_Rect bands[4] = {{r.x, r.y, r.w, in.y - r.y},
+                               {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
+                               {r.x, in.y, in.x - r.x, in.h},
+                               {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
+    for (const SDL_Rect& band : bands) {
+      if (band.w <= 0 || band.h <= 0) continue;
+      changed = band;
+      CopyChanged(true);
+    }
+    changed = in;
+  }
+
   // Command `k` is a translucent rectangle of one colour over the whole picture, a panel's
   // backdrop, and the viewport is the whole surface; `colour` is its colour as ARGB.
   bool Dims(const DrawList& list, size_t k, uint32_t& colour) {
@@ -1377,7 +1434,10 @@ struct SdlVideo::Impl {
           DimFromLayer(dim);
           ++layer.commands;
         } else {
-          CopyChanged(true);
+          // Where this frame paints opaque pixels before the layer moves on, what is under them
+          // need not be put back: a grown panel's middle covers most of what it drew last frame.
+          const size_t until = shared > layer.commands ? shared : list.commands.size();
+          PutBackAround(OpaqueCover(list, layer.commands, until));
         }
         start = layer.commands;
       } else {
