@@ -132,6 +132,8 @@ class Session {
     return panel_->activeSelf() ? times : std::vector<double>{};
   }
 
+  void Hide() { panel_->SetActive(false); }
+
   // Hides the panel (one frame drawn without it) and shows it again, untimed.
   void Reopen() {
     panel_->SetActive(false);
@@ -224,6 +226,27 @@ void PanelFrames(benchmark::State& state, Panel which, int shownFrames, bool hin
   state.counters["scaled_kB"] = double(s.video().scaledCopyBytes()) / 1024.0;
 }
 
+// The frame the panel goes away in (it was up, its show over), and the one after.
+void CloseFrames(benchmark::State& state, Panel which) {
+  Session s(which);
+  if (!s.Start() || s.OpenFirst(0).empty()) {
+    state.SkipWithError("the panel never opened");
+    return;
+  }
+  std::vector<double> closing, after;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Reopen();
+    for (int i = 0; i < 60; ++i) s.Frame();
+    state.ResumeTiming();
+    s.Hide();
+    closing.push_back(s.Frame());
+    after.push_back(s.Frame());
+  }
+  Report(state, closing, "close_");
+  Report(state, after, "next_");
+}
+
 // The first opening in a session: each iteration a fresh renderer and level; the opening frame
 // ("open_") and every frame of the show that follows, the opening included ("show_"). The
 // scene has made its hidden panels ready when it loaded, as the game does ("prep_").
@@ -273,6 +296,9 @@ void BM_BoosterShopShowFrames(benchmark::State& s) { PanelFrames(s, Panel::Boost
 void BM_BoosterIntroShowFrames(benchmark::State& s) { PanelFrames(s, Panel::BoosterIntro, 24); }
 void BM_BoosterTipsShowFrames(benchmark::State& s) { PanelFrames(s, Panel::BoosterTips, 24); }
 
+void BM_LosePanelCloseFrame(benchmark::State& s) { CloseFrames(s, Panel::LoseOffer); }
+void BM_SettingsPanelCloseFrame(benchmark::State& s) { CloseFrames(s, Panel::Settings); }
+
 void BM_FirstVictoryPanel(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120); }
 void BM_FirstLoseOffer(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40); }
 void BM_FirstLoseFinal(benchmark::State& s) { FirstOpening(s, Panel::LoseFinal, 40); }
@@ -297,6 +323,8 @@ BENCHMARK(BM_PausePanelShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10
 BENCHMARK(BM_BoosterShopShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BoosterIntroShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BoosterTipsShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LosePanelCloseFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_SettingsPanelCloseFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_FirstVictoryPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseOffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseFinal)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -70,6 +70,7 @@ struct Extras {
   Vector2 star{400, 700};
   float lineTo = 0;  // 0: no line
   float card = 0;    // a nine-sliced card (opaque in its middle) at this share of its size; 0: none
+  bool secondPanel = false;  // another backdrop and card over all of it
 };
 DrawList Over(Extras e) {
   DrawList l = Frame(Color::white(), "17");
@@ -82,6 +83,10 @@ DrawList Over(Extras e) {
   if (e.card != 0)
     SlicedImage("Sprites/UI/panel", 72, e.card, Color::white())
         .Emit(l, {W / 2.f - 230 * e.card, 480 - 260 * e.card, 460 * e.card, 520 * e.card}, 0, 1, 1);
+  if (e.secondPanel) {
+    l.AddRect({0, 0, W, H}, Color(0, 0, 0, 0.5f));
+    l.AddQuad(TextureRegistry::Id("Sprites/UI/panel_dark"), {W / 2.f, 300}, {300, 200}, 0, Color::white());
+  }
   return l;
 }
 
@@ -137,6 +142,17 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
        {still, still, Over({false, 480, 0, {}, 0, 0.5f}), Over({false, 480, 0, {}, 0, 0.7f}),
         Over({false, 480, 0, {}, 0, 1.05f}), Over({false, 480, 0, {}, 0, 1}), Over({false, 480, 0, {}, 0, 1}),
         Over({false, 480, 0, {}, 0, 0.6f}), Over({false, 480, 40, {}, 0, 0.6f}), Over({true})},
+       true},
+      // Closing goes back to the layer kept from before the backdrop.
+      {"a panel closes, opens again and closes",
+       {still, Over({true}), Over({true}), Over({true}), still, still, Over({true}), Over({true}), still}, true},
+      {"a panel over a panel closes, then the other",
+       {still, Over({true}), Over({true}), Over({true, 480, 0, {}, 0, 0, true}), Over({true, 480, 0, {}, 0, 0, true}),
+        Over({true, 480, 0, {}, 0, 0, true}), Over({true}), Over({true}), still, still},
+       true},
+      {"both panels close at once",
+       {still, Over({true}), Over({true}), Over({true, 480, 0, {}, 0, 0, true}), Over({true, 480, 0, {}, 0, 0, true}),
+        still, still},
        true},
       {"a panel over a moving star",
        {still, Over({true, 480, 20}), Over({true, 480, 30, {300, 300}}), Over({true}), Over({true}), still, still},

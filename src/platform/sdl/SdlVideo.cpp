@@ -404,6 +404,11 @@ struct SdlVideo::Impl {
   // copies that much instead of the whole 8 MB surface. A still panel over a still board
   // then costs nearly nothing to draw again.
   SDL_Rect changed{0, 0, 0, 0};
+  // The layer as it stood before it moved on over a panel's backdrop, and where the surface may
+  // differ from it: the frame that closes the panel starts from it instead of drawing the whole
+  // picture again. One more surface's worth of memory while a panel is up.
+  Layer base;
+  SDL_Rect changedBase{0, 0, 0, 0};
   Preparation prepared;  // the last Prepare's figures
 
   SDL_FingerID primaryFinger = 0;
@@ -436,6 +441,7 @@ struct SdlVideo::Impl {
     open = false;
     haveLastFrame = false;
     layer = {};
+    base = {};
   }
 
   // A software renderer on a fresh w x h surface of our own. SDL's textures belong to the
@@ -467,6 +473,7 @@ struct SdlVideo::Impl {
     software = true;
     sdlPending = false;
     layer = {};
+    base = {};
     haveLastFrame = false;
     return true;
   }
@@ -876,11 +883,13 @@ struct SdlVideo::Impl {
   // Adds a rectangle of the surface to `changed`.
   void Touch(const SDL_Rect& r) {
     if (!surface || r.w <= 0 || r.h <= 0) return;
-    if (changed.w <= 0 || changed.h <= 0) changed = r;
-    else SDL_UnionRect(&changed, &r, &changed);
+    for (SDL_Rect* c : {&changed, &changedBase}) {
+      if (c->w <= 0 || c->h <= 0) *c = r;
+      else SDL_UnionRect(c, &r, c);
+    }
   }
   void TouchAll() {
-    if (surface) changed = {0, 0, surface->w, surface->h};
+    if (surface) changed = changedBase = {0, 0, surface->w, surface->h};
   }
   // An area in viewport coordinates (SDL's draws), widened by what filtering may bleed.
   void TouchViewport(float x0, float y0, float x1, float y1) {
@@ -1312,18 +1321,26 @@ struct SdlVideo::Impl {
   // The layer moves on over such a backdrop (the frame after a panel opened): the kept
   // picture dimmed row by row into both the surface and the layer, one pass over memory where
   // putting back, dimming and keeping would take three.
+  // The layer it moves on from is kept as `base`.
   void DimFromLayer(uint32_t colour) {
     SyncSdl();
     const size_t pitch = static_cast<size_t>(surface->pitch), n = static_cast<size_t>(surface->w) * 4;
+    base.pixels.swap(layer.pixels);
+    base.commands = layer.commands;
+    base.w = layer.w;
+    base.h = layer.h;
+    layer.pixels.resize(base.pixels.size());
     auto* s = static_cast<uint8_t*>(surface->pixels);
+    const uint8_t* from = base.pixels.data();
     uint8_t* l = layer.pixels.data();
     for (int y = 0; y < surface->h; ++y) {
       uint8_t* row = s + static_cast<size_t>(y) * pitch;
-      std::memcpy(row, l + static_cast<size_t>(y) * pitch, n);
+      std::memcpy(row, from + static_cast<size_t>(y) * pitch, n);
       blend::FillRow(reinterpret_cast<uint32_t*>(row), surface->w, colour);
       std::memcpy(l + static_cast<size_t>(y) * pitch, row, n);
     }
     changed = {0, 0, 0, 0};
+    changedBase = {0, 0, surface->w, surface->h};
   }
 
   void SaveLayer(size_t commands) {
@@ -1440,9 +1457,19 @@ struct SdlVideo::Impl {
           PutBackAround(OpaqueCover(list, layer.commands, until));
         }
         start = layer.commands;
+      } else if (base.commands && base.commands <= shared && base.w == surface->w && base.h == surface->h &&
+                 base.pixels.size() == layer.pixels.size()) {
+        // The panel went away: back to the layer from before its backdrop.
+        std::swap(layer, base);
+        base.commands = 0;
+        changed = changedBase;
+        changedBase = {0, 0, surface->w, surface->h};
+        PutBackAround(OpaqueCover(list, layer.commands, shared > layer.commands ? shared : list.commands.size()));
+        start = layer.commands;
       } else {
         layer.commands = 0;
       }
+      if (base.commands && base.commands > shared) base.commands = 0;
       if (shared > start) keepAt = shared;
     }
     cachedCommands = start;
