@@ -9,6 +9,7 @@
 #include "board/GameControl.h"
 #include "board/BoardReport.h"
 #include "platform/Log.h"
+#include "platform/RenderHooks.h"
 #include "platform/TweenShortcuts.h"
 
 using engine::GameObject;
@@ -143,7 +144,8 @@ void GameControl::PlayExplodeEffect(GameObject* c) {
 
 void GameControl::InstanceFragments(GameObject* c) {
   AssetConfig* cfg = AssetConfig::instance();
-  if (!cfg->Fragments || !c) return;
+  // The pieces are only there to be seen, and draw on no random number.
+  if (!cfg->Fragments || !c || engine::RenderHooks::nothingDrawn()) return;
   GameObject* pieces = GameObject::Instantiate(cfg->Fragments, nullptr);
   CubeInfo* r = RecordOf(c);
   if (r && IsBallColor(r->CubeColor)) {

@@ -9,7 +9,6 @@
 #include "platform/GameObject.h"
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/RenderHooks.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "toolutil/LocalData.h"
@@ -86,8 +85,6 @@ void FragmentsBurst::OnEnable() {
 }
 
 void FragmentsBurst::Update() {
-  // The pieces only fly to be seen; they are taken away at their time all the same.
-  if (engine::RenderHooks::nothingDrawn()) return;
   float dt = Time::deltaTime();
   age_ += dt;
   const auto& pieces = gameObject()->children();

@@ -7,6 +7,7 @@
 #include "board/AssetConfig.h"
 #include "platform/RenderHooks.h"
 #include "platform/Renderer.h"
+#include "scenes/GameSceneParts.h"
 #include "scenes/UiBuild.h"
 #include "toolutil/CheckClickUIObj.h"
 #include "toolutil/UIObjectMask.h"
@@ -15,6 +16,12 @@ namespace boardtest {
 namespace {
 
 using engine::GameObject;
+
+// A test that plays as a run that draws nothing leaves drawing on for the next test, however
+// it ends.
+struct DrawnAfterwards {
+  ~DrawnAfterwards() { engine::RenderHooks::nothingDrawn() = false; }
+};
 
 std::vector<LevelTarget> AllColours(int n = 99) {
   return {{"e_red", n}, {"e_green", n}, {"e_blue", n}, {"e_yellow", n}};
@@ -71,6 +78,7 @@ TEST_F(ChainTest, WithoutDrawingTheBallsTakeTheFadesEnds) {
         out.push_back(At(col, row)->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->material().color.a);
     return out;
   };
+  DrawnAfterwards drawnAfterwards;
   std::vector<float> linked[2], released[2];
   for (bool drawn : {true, false}) {
     engine::RenderHooks::nothingDrawn() = !drawn;
@@ -87,7 +95,6 @@ TEST_F(ChainTest, WithoutDrawingTheBallsTakeTheFadesEnds) {
     Run(0.3f);
     released[drawn] = alphas();
   }
-  engine::RenderHooks::nothingDrawn() = false;
   int dimmed = 0;
   for (size_t i = 0; i < linked[1].size(); ++i) {
     EXPECT_NEAR(linked[0][i], linked[1][i], 1e-5) << i;
@@ -96,6 +103,30 @@ TEST_F(ChainTest, WithoutDrawingTheBallsTakeTheFadesEnds) {
     dimmed += std::fabs(linked[1][i] - 0.4f) < 1e-5;
   }
   EXPECT_EQ(dimmed, 8) << "every ball but the four red ones";
+}
+
+// The shatter pieces of cleared balls are only looks: a run that draws nothing makes none and
+// the clear comes out the same.
+TEST_F(ChainTest, WithoutDrawingNoShatterPiecesAreMade) {
+  DrawnAfterwards drawnAfterwards;
+  auto bursts = [] {
+    int n = 0;
+    for (GameObject* g : engine::World::Get().roots()) n += g->GetComponent<scenes::FragmentsBurst>() != nullptr;
+    return n;
+  };
+  int shown[2], got[2];
+  for (bool drawn : {true, false}) {
+    engine::RenderHooks::nothingDrawn() = !drawn;
+    Start(MakeLevel({"R R G G", "R R G B", "Y Y B B"}, 20, AllColours()));
+    Drag({{0, 1}, {1, 1}, {1, 2}});
+    ASSERT_TRUE(Settle());
+    shown[drawn] = bursts();
+    got[drawn] = TargetGot("e_red");
+  }
+  EXPECT_EQ(shown[1], 3) << "one burst of pieces per cleared ball";
+  EXPECT_EQ(shown[0], 0);
+  EXPECT_EQ(got[0], 3);
+  EXPECT_EQ(got[1], 3);
 }
 
 TEST_F(ChainTest, StepBackAndNoLoops) {
