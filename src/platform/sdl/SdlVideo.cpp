@@ -1329,7 +1329,7 @@ struct SdlVideo::Impl {
     base.commands = layer.commands;
     base.w = layer.w;
     base.h = layer.h;
-    layer.pixels.resize(base.pixels.size());
+    if (layer.pixels.size() != base.pixels.size()) layer.pixels.resize(base.pixels.size());
     auto* s = static_cast<uint8_t*>(surface->pixels);
     const uint8_t* from = base.pixels.data();
     uint8_t* l = layer.pixels.data();
@@ -1395,6 +1395,13 @@ struct SdlVideo::Impl {
     const size_t bytes0 = scaledBytes, labels0 = text ? text->cachedBytes() : 0;
     done = {};
     if (!surface || !software) return;
+    // The surface's worth of memory the first panel's backdrop keeps the layer under it in
+    // (DimFromLayer): taken now, so that frame does not wait for the system to hand it out.
+    const size_t surfaceBytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    if (base.pixels.size() != surfaceBytes) {
+      base.pixels.assign(surfaceBytes, 0);
+      base.commands = 0;
+    }
     LoadTexturesOf(list);
     ConvertVertices(list);
     const DrawVertex* dv = list.vertices.data();
