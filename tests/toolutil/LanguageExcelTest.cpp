@@ -11,7 +11,12 @@
 namespace {
 
 std::string SourceFile(const std::string& relative) {
-  return std::string(ORBLINK_SOURCE_ASSETS) + "/../" + relative;
+  // Appended piece by piece: built with operator+, GCC 12 at -O1 warns of a read out of bounds
+  // that is not there (-Warray-bounds).
+  std::string path = ORBLINK_SOURCE_ASSETS;
+  path += "/../";
+  path += relative;
+  return path;
 }
 
 std::string ReadFile(const std::string& path) {
