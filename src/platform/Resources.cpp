@@ -191,6 +191,17 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
   return ss.str();
 }
 
+namespace {
+std::function<void(const Sprite&, const std::string&)>& SpriteListener() {
+  static std::function<void(const Sprite&, const std::string&)> listener;
+  return listener;
+}
+}  // namespace
+
+void Resources::SetSpriteListener(std::function<void(const Sprite&, const std::string& file)> listener) {
+  SpriteListener() = std::move(listener);
+}
+
 Sprite Resources::LoadSprite(const std::string& path) {
   static std::unordered_map<std::string, Sprite> cache;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -204,6 +215,7 @@ Sprite Resources::LoadSprite(const std::string& path) {
     s.texture = TextureRegistry::Id(path);
     s.width = w;
     s.height = h;
+    if (auto& listener = SpriteListener()) listener(s, file);
   }
   cache.emplace(path, s);
   return s;

@@ -2,6 +2,7 @@
 // Content shipped with the game, reached by resource path without extension
 // ("TextAsset/level1", "Sprites/Ball/blue", "Audio/tap_button"). The assets folder is found
 // from ORBLINK_ASSETS, next to the binary, or in the source tree, in that order.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct Resources {
   // first read, for the assets folder in use. Off by default, since tests and tools write
   // assets while they run; what was not found is looked for again each time.
   static void KeepContent(bool keep);
+  // Told of each sprite the first time LoadSprite finds it, with its file: a video back end
+  // may start decoding the large ones while the scene is still being built. Empty: none.
+  static void SetSpriteListener(std::function<void(const Sprite&, const std::string& file)> listener);
 };
 
 }  // namespace engine

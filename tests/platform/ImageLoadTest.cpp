@@ -151,4 +151,61 @@ TEST(ImageLoadTest, AFrameOfNewImagesDrawsEachAndReportsADamagedOneOnce) {
   EXPECT_EQ(reports, 1);
 }
 
+// An image as large as the screen starts decoding when the scene asks for its sprite. Drawn,
+// it is the picture a normal load gives; a damaged one is still reported once and drawn
+// untextured; one never drawn is let go when the video closes.
+TEST(ImageLoadTest, AScreenSizedImageDecodedAheadDrawsAsAnyOther) {
+  TempDir dir;
+  const std::string root = Resources::Root();
+  fs::create_directories(dir.path / "Sprites/AheadTest");
+  for (const char* name : {"good", "damaged", "unused"}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 180, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 320; ++y)
+      for (int x = 0; x < 180; ++x)
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
+            0xFF000000u | uint32_t(x) << 16 | uint32_t(y / 2) << 8 | 0x40u;
+    ASSERT_EQ(IMG_SavePNG(s, (dir.path / "Sprites/AheadTest" / (std::string(name) + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  fs::path damaged = dir.path / "Sprites/AheadTest/damaged.png";
+  fs::resize_file(damaged, fs::file_size(damaged) / 2);
+  Resources::SetRoot(dir.path.string());
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Warning) warnings.push_back(m);
+  });
+
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  for (const char* name : {"good", "damaged"}) {
+    SCOPED_TRACE(name);
+    SdlVideo video;
+    VideoOptions o;
+    o.offscreen = true;
+    o.width = 180;
+    o.height = 320;
+    ASSERT_TRUE(video.Open(o));
+    Sprite sprite = Resources::LoadSprite(std::string("Sprites/AheadTest/") + name);
+    ASSERT_TRUE(sprite);
+    if (std::string(name) == "good") ASSERT_TRUE(Resources::LoadSprite("Sprites/AheadTest/unused"));
+    DrawList l;
+    l.clearColor = Color::RGBA8(0, 0, 0);
+    l.AddQuad(sprite.texture, {90, 160}, {180, 320}, 0, Color::RGBA8(255, 0, 255));
+    video.Render(l);
+    ASSERT_TRUE(video.ReadPixels(px, w, h));
+    if (std::string(name) == "good") {
+      // Tinted magenta: red and blue kept, green dropped.
+      EXPECT_EQ(px[size_t(10 * w + 100)] & 0xFFFFFFu, 100u << 16 | 0x40u);
+      EXPECT_EQ(px[size_t(300 * w + 7)] & 0xFFFFFFu, 7u << 16 | 0x40u);
+    } else {
+      EXPECT_EQ(px[size_t(10 * w + 100)] & 0xFFFFFFu, 0xFF00FFu) << "drawn untextured in its tint";
+    }
+  }
+  Log::SetSink(nullptr);
+  Resources::SetRoot(root);
+  int reports = 0;
+  for (const std::string& m : warnings) reports += m.find("Sprites/AheadTest/damaged") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+}
+
 }  // namespace

@@ -416,7 +416,15 @@ struct SdlVideo::Impl {
 
   ~Impl() { Close(); }
 
+  // The video told of sprites as they load (one at a time: the last opened).
+  static inline Impl* listening = nullptr;
+
   void Close() {
+    if (listening == this) {
+      Resources::SetSpriteListener(nullptr);
+      listening = nullptr;
+    }
+    DropAhead();
     text.reset();
     for (auto& t : textures) {
       if (t.texture) SDL_DestroyTexture(t.texture);
@@ -643,6 +651,7 @@ struct SdlVideo::Impl {
     TextureSlot& slot = Slot(id);
     if (slot.state == TextureSlot::Loaded) return &slot;
     if (slot.state == TextureSlot::Missing) return nullptr;
+    if (TakeAhead(id)) return &slot;
     std::string file = Resources::FindFile(TextureRegistry::Path(id), {".png"}), error;
     SDL_Surface* image = file.empty() ? nullptr : LoadImage(file, error);
     return Settle(id, image, image && AllOpaque(image), file, error);
@@ -652,71 +661,129 @@ struct SdlVideo::Impl {
   // frame needs dozens, one full-screen background alone takes tens of milliseconds, and the
   // player waits for all of them. The largest start first. What cannot be read here (other
   // kinds of file, damaged ones) is left to Texture(), one at a time, which reports it.
+  // One image decoded off the main thread, into rows of its own rather than an SDL surface:
+  // SDL is called on the main thread only, and a fresh surface would be zeroed page by page
+  // before a single row is decoded.
+  struct DecodeJob {
+    TextureId id = kNoTexture;
+    std::string file;
+    PngShape shape;
+    std::unique_ptr<uint8_t[]> rows;
+    PngRead read = PngRead::Failed;
+    bool opaque = false;
+    std::string error;
+
+    void Decode() {
+      const int pitch = shape.w * 4;
+      rows.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(shape.h)]);
+      if (!rows) return;
+      read = ReadPlainPng(file, shape, rows.get(), pitch, error);
+      if (read == PngRead::Done) opaque = AllOpaque(rows.get(), pitch, shape.w, shape.h);
+    }
+  };
+
+  // The decoded rows of `j` as its slot, on the main thread; false when they did not decode.
+  bool SettleJob(DecodeJob& j) {
+    if (j.read != PngRead::Done) return false;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(j.rows.get(), j.shape.w, j.shape.h, 32, j.shape.w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    return image && Settle(j.id, image, j.opaque, j.file, "", std::move(j.rows));
+  }
+
+  // Images as large as the screen (a scene's background, the longest to decode) start
+  // decoding the moment the scene being built asks for their sprite (Resources' listener), so
+  // the decoding overlaps the rest of the building instead of holding up the first frame.
+  struct Ahead {
+    DecodeJob job;
+    std::thread worker;
+  };
+  std::unordered_map<TextureId, std::unique_ptr<Ahead>> ahead;
+
+  void DecodeAhead(const Sprite& sprite, const std::string& file) {
+    const TextureId id = sprite.texture;
+    if (id < 0 || int64_t(sprite.width) * sprite.height < int64_t(viewport.w) * viewport.h || ahead.count(id) ||
+        (static_cast<size_t>(id) < textures.size() && textures[static_cast<size_t>(id)].state != TextureSlot::Unloaded))
+      return;
+    auto a = std::make_unique<Ahead>();
+    a->job.id = id;
+    a->job.file = file;
+    if (!ReadPngShape(file, a->job.shape, a->job.error) || !a->job.shape.plain) return;
+    try {
+      a->worker = std::thread([job = &a->job] { job->Decode(); });
+    } catch (const std::system_error&) {
+      return;  // decoded when first drawn, as any image
+    }
+    ahead.emplace(id, std::move(a));
+  }
+
+  // The image decoded ahead for `id`, waited for and made its slot; false when there is none
+  // or it did not decode (then it is loaded as any image, which reports what is wrong).
+  bool TakeAhead(TextureId id) {
+    auto it = ahead.find(id);
+    if (it == ahead.end()) return false;
+    it->second->worker.join();
+    bool settled = SettleJob(it->second->job);
+    ahead.erase(it);
+    return settled;
+  }
+
+  void DropAhead() {
+    for (auto& [id, a] : ahead) a->worker.join();
+    ahead.clear();
+  }
+
+  // The images a frame draws that are not loaded yet, decoded side by side: a scene's first
+  // frame needs dozens, one full-screen background alone takes tens of milliseconds, and the
+  // player waits for all of them. The largest start first. What cannot be read here (other
+  // kinds of file, damaged ones) is left to Texture(), one at a time, which reports it.
   void LoadTexturesOf(const DrawList& list) {
-    struct Job {
-      TextureId id;
-      std::string file;
-      PngShape shape;
-      std::unique_ptr<uint8_t[]> rows;
-      PngRead read = PngRead::Failed;
-      bool opaque = false;
-      std::string error;
-    };
-    std::vector<Job> jobs;
+    std::vector<DecodeJob> jobs;
+    std::vector<TextureId> decodedAhead;
     for (const DrawCommand& c : list.commands) {
       if (c.kind != DrawCommand::Kind::Triangles || c.texture < 0) continue;
       if (static_cast<size_t>(c.texture) < textures.size() &&
           textures[static_cast<size_t>(c.texture)].state != TextureSlot::Unloaded)
         continue;
-      if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == c.texture; })) {
+      if (ahead.count(c.texture)) {
+        if (std::find(decodedAhead.begin(), decodedAhead.end(), c.texture) == decodedAhead.end())
+          decodedAhead.push_back(c.texture);
+      } else if (std::none_of(jobs.begin(), jobs.end(), [&](const DecodeJob& j) { return j.id == c.texture; })) {
         jobs.emplace_back();
         jobs.back().id = c.texture;
       }
     }
-    if (jobs.size() < 2) return;
-    std::vector<Job*> work;
-    for (Job& j : jobs) {
+    std::vector<DecodeJob*> work;
+    for (DecodeJob& j : jobs) {
       j.file = Resources::FindFile(TextureRegistry::Path(j.id), {".png"});
       if (!j.file.empty() && ReadPngShape(j.file, j.shape, j.error) && j.shape.plain) work.push_back(&j);
     }
-    std::sort(work.begin(), work.end(), [](const Job* a, const Job* b) {
+    std::sort(work.begin(), work.end(), [](const DecodeJob* a, const DecodeJob* b) {
       return int64_t(a->shape.w) * a->shape.h > int64_t(b->shape.w) * b->shape.h;
     });
     std::atomic<size_t> next{0};
     auto decode = [&] {
-      for (size_t k; (k = next.fetch_add(1)) < work.size();) {
-        // Rows of our own, not an SDL surface: SDL is called on this thread only, and a fresh
-        // surface would be zeroed first, page by page, before a single row is decoded.
-        Job& j = *work[k];
-        const int pitch = j.shape.w * 4;
-        j.rows.reset(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * static_cast<size_t>(j.shape.h)]);
-        if (!j.rows) continue;
-        j.read = ReadPlainPng(j.file, j.shape, j.rows.get(), pitch, j.error);
-        if (j.read == PngRead::Done) j.opaque = AllOpaque(j.rows.get(), pitch, j.shape.w, j.shape.h);
-      }
+      for (size_t k; (k = next.fetch_add(1)) < work.size();) work[k]->Decode();
     };
-    const size_t helpers = std::min<size_t>(work.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+    const size_t helpers =
+        work.size() < 2 ? 0 : std::min<size_t>(work.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
     std::vector<std::thread> threads;
     try {
       for (size_t i = 0; i < helpers; ++i) threads.emplace_back(decode);
     } catch (const std::system_error&) {  // no more threads: fewer helpers
     }
-    decode();
+    if (work.size() >= 2 || !decodedAhead.empty()) decode();
     // While the largest images are still being decoded, this thread lays out and rasterises
     // the frame's labels, which the drawing would otherwise do after the wait.
-    if (text && surface && software && !threads.empty()) {
+    if (text && surface && software && (!threads.empty() || !decodedAhead.empty())) {
       int x = 0, y = 0;
       uint8_t m[4];
       for (const DrawCommand& c : list.commands)
         if (c.kind == DrawCommand::Kind::Text) text->Place(c, viewport.h, x, y, m);
     }
     for (std::thread& t : threads) t.join();
-    for (Job* j : work) {
-      if (j->read != PngRead::Done) continue;
-      SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(j->rows.get(), j->shape.w, j->shape.h, 32,
-                                                              j->shape.w * 4, SDL_PIXELFORMAT_ARGB8888);
-      if (image) Settle(j->id, image, j->opaque, j->file, "", std::move(j->rows));
-    }
+    for (DecodeJob* j : work)
+      if (j->read == PngRead::Done) SettleJob(*j);
+    for (TextureId id : decodedAhead) TakeAhead(id);
   }
 
   // The slot's SDL texture, made on first use from its pixels; null when SDL cannot make it.
@@ -1659,6 +1726,9 @@ bool SdlVideo::Open(const VideoOptions& o) {
   // Labels are blended straight into our surface, as sprites are.
   if (m.software && m.surface) m.text->KeepPixels(true);
   m.UpdateViewport();
+  Impl* self = &m;
+  Resources::SetSpriteListener([self](const Sprite& s, const std::string& file) { self->DecodeAhead(s, file); });
+  Impl::listening = self;
   m.open = true;
   return true;
 }
