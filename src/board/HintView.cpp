@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/GameControl.h"
+#include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Inspect.h"
 #include "platform/Renderer.h"
@@ -12,6 +13,7 @@
 #include "platform/Time.h"
 #include "skins/BallTemplate.h"
 #include "toolutil/AssistSettings.h"
+#include "toolutil/CheckClickUIObj.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -35,6 +37,16 @@ bool Touching() {
 // chain is being drawn.
 bool BoardWaits(const GameControl* gc) {
   return gc && gc->GameStart && gc->IsClick && gc->GameModel == ::GameModel::Normal && gc->_Cubelist.empty();
+}
+
+// A pop-up over the board (pause, settings, a shop) takes the touches the board would get, so
+// the board is not waiting for the player; a hint pulsing under it would also make the whole
+// screen redraw every frame.
+bool CoveredByUi(const GameControl* gc) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return false;
+  const engine::Vector3 p = cam->WorldToScreenPoint(gc->transform().position());
+  return CheckClickUIObj::CheckGuiRaycastObjects({p.x, p.y});
 }
 }  // namespace
 
@@ -63,6 +75,13 @@ void HintView::OnDestroy() {
 void HintView::LateUpdate() {
   GameControl* gc = gameObject()->GetComponent<GameControl>();
   if (!assist::HintOn() || Touching() || !BoardWaits(gc)) {
+    idle_ = 0;
+    searched_ = false;
+    Clear();
+    return;
+  }
+  // Asked only once the wait is over: a hit test every idle frame would cost the idle board.
+  if ((!cells_.empty() || idle_ + engine::Time::deltaTime() >= kIdleSeconds) && CoveredByUi(gc)) {
     idle_ = 0;
     searched_ = false;
     Clear();

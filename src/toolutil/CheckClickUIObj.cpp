@@ -7,7 +7,10 @@
 #include "toolutil/UIObjectMask.h"
 
 bool CheckClickUIObj::CheckGuiRaycastObjects() {
-  const engine::Vector2 pos = engine::Input::mousePosition();
+  return CheckGuiRaycastObjects(engine::Input::mousePosition());
+}
+
+bool CheckClickUIObj::CheckGuiRaycastObjects(engine::Vector2 pos) {
   std::vector<engine::Graphic*> results;
   for (const auto& r : UIObjectMask::GraphicRaycasters)
     if (engine::GraphicRaycaster* rc = r.get()) rc->Raycast(pos, results);

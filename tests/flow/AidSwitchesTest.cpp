@@ -58,6 +58,26 @@ TEST_F(AidSwitchesTest, HintOnAndSymbolsOffUntilFlippedThenStoredAndObeyedAtOnce
   EXPECT_EQ(SymbolsShown(), 0);
 }
 
+// A pop-up over the board ends the hint and keeps it away while it is up; once it closes the
+// board waits its five seconds again.
+TEST_F(AidSwitchesTest, NoHintUnderAPopUp) {
+  StartLevel(4, 5);
+  Run(5.5f);
+  ASSERT_EQ(HintLength(), 3u);
+  Tap("GameUI/Settings");
+  Run(0.5f);
+  ASSERT_TRUE(Shown("GameUI/Setting_Panel"));
+  EXPECT_EQ(HintLength(), 0u) << "the hint pulses under the open settings";
+  Run(8.f);
+  EXPECT_EQ(HintLength(), 0u);
+  Tap("GameUI/Setting_Panel/Panel/Close");
+  Run(1.f);
+  ASSERT_FALSE(Shown("GameUI/Setting_Panel"));
+  EXPECT_EQ(HintLength(), 0u);
+  Run(5.f);
+  EXPECT_EQ(HintLength(), 3u);
+}
+
 // A run started with the symbols on shows the switch on; turning it off there stores off and
 // takes them away.
 TEST_F(AidSwitchesTest, SymbolsOfOneRunShowOnAndCanBeSwitchedOff) {
