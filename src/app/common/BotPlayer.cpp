@@ -35,10 +35,13 @@ double Completion(const Board& b) {
   return sum / double(b.targets.size());
 }
 
-// The tutorial panel holds the level until its close control is used; the bot taps it.
-bool CloseTutorial() {
-  NovicePanel* panel = engine::GameObject::FindObjectOfType<NovicePanel>();
-  if (!panel) return false;
+// The tutorial panel holds the level until its close control is used; the bot taps it. The
+// scene builds one panel, shown or not: it is looked up once per play, not every frame of the
+// opening.
+bool CloseTutorial(engine::Ref<NovicePanel>& found) {
+  if (!found) found = engine::GameObject::FindObjectOfType<NovicePanel>(true);
+  NovicePanel* panel = found.get();
+  if (!panel || !panel->gameObject()->activeInHierarchy()) return false;
   engine::GameObject* close = panel->gameObject()->FindChild("Panel/Close");
   engine::Button* b = close ? close->GetComponent<engine::Button>() : nullptr;
   if (!b || !close->activeInHierarchy()) return false;
@@ -152,12 +155,13 @@ PlayResult PlayLevel(const PlayConfig& cfg) {
   auto finished = [&] { return ref->IsWinGame || ref->LevelEnded(); };
 
   // The opening show (and a tutorial panel) before the board takes input.
+  engine::Ref<NovicePanel> tutorial;
   for (int n = 0; !settled(); ++n) {
     if (n > int(kStartLimitSeconds / dt)) {
       res.error = "the level did not start";
       return res;
     }
-    CloseTutorial();
+    CloseTutorial(tutorial);
     step(dt);
   }
 
