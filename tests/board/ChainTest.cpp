@@ -85,7 +85,9 @@ TEST_F(ChainTest, WithoutDrawingTheBallsTakeTheFadesEnds) {
     Start(MakeLevel({"R R G G", "R R G B", "Y Y B B"}, 20, AllColours()));
     Press(0, 1);
     MoveTo(1, 1);
-    if (!drawn) EXPECT_NEAR(At(3, 0)->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->material().color.a, 0.4f, 1e-3);
+    if (!drawn) {
+      EXPECT_NEAR(At(3, 0)->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->material().color.a, 0.4f, 1e-3);
+    }
     MoveTo(1, 2);
     Run(0.3f);
     linked[drawn] = alphas();
