@@ -13,6 +13,9 @@ class BoardReport {
 
   // The level's move limit and targets, once the level starts.
   virtual void Init(const Root& root) = 0;
+  // The level is loaded but a tutorial or an introduction holds its start: what the player
+  // may already be shown of it (its moves), so the top panel does not read a placeholder.
+  virtual void Preview(const Root& root) { (void)root; }
   // One cleared ball of a target type (a colour name, "e_change", "e_thunder"), or "e_ice"
   // for broken ice.
   virtual void UpdateTargetCount(const std::string& type) = 0;

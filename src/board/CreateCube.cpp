@@ -68,6 +68,7 @@ void CreateCube::InitLevelTarget() {
   int L = PlayerPrefs::GetInt(LocalData::Level, 0);
   if (LevelText) LevelText->text = LanguageMgr::Instance()->GetValueToKey("Level *", std::to_string(L));
   if (L >= 0 && L <= 30) {
+    BoardReport::Get().Preview(root);
     if (In(kTutorialLevels, L)) {
       if (NovicePanel) {
         NovicePanel->SetActive(true);

@@ -99,6 +99,10 @@ bool LevelTargetManager::PlayGoesOn() const { return step > 0 && !IsWinGame && !
 
 void LevelTargetManager::LevelCannotStart() { flow::ShowLevelErrorToast(); }
 
+void LevelTargetManager::Preview(const Root& root) {
+  if (stepText) stepText->text = std::to_string(root.step);
+}
+
 void LevelTargetManager::Init(const Root& root) {
   step = root.step;
   // The victory panel adds the stored count to the lasting total: a level in which no star

@@ -41,6 +41,7 @@ class LevelTargetManager : public SceneSingleton<LevelTargetManager>, public Boa
   // The singleton's own Init() stays callable beside the board's.
   using SceneSingleton<LevelTargetManager>::Init;
   void Init(const Root& root) override;
+  void Preview(const Root& root) override;
   void UpdateTargetCount(const std::string& type) override;
   // True when the type's target is met, or the level has no such target (target = 0 then).
   // target is the cleared count so far.

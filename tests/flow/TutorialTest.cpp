@@ -60,6 +60,10 @@ TEST_F(TutorialTest, WhichLevelsHoldTheStart) {
     bool introLevel = c.level == 8 || c.level == 15 || c.level == 25;
     EXPECT_EQ(asked, introLevel && c.intro >= 0 ? 1 : 0);
     EXPECT_EQ(CreateCube::instance()->LevelText->text, "Level " + std::to_string(c.level));
+    // Held or not, the top panel reads the level's moves, not the scene's placeholder.
+    ASSERT_GT(CreateCube::instance()->root.step, 0);
+    EXPECT_EQ(LevelTargetManager::instance()->stepText->text,
+              std::to_string(CreateCube::instance()->root.step));
   }
 }
 
