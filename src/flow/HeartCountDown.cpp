@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Inspect.h"
 #include "platform/Time.h"
+#include "toolutil/LanguageMgr.h"
 
 namespace {
 engine::Text* ChildText(engine::GameObject* g, const char* name) {
@@ -51,8 +52,12 @@ void HeartCountDown::UpdateHeartUI() {
   HeartCount = ms->HeartCount();
   shown_ = ms->CountdownText();
   if (HeartCountText) HeartCountText->text = std::to_string(HeartCount);
-  if (TimesText) TimesText->text = shown_;
-  if (TimesText2) TimesText2->text = shown_;
+  // "Full" is a word and goes through the language table; a countdown is digits and is not
+  // looked up (a miss would be logged on every tick).
+  const std::string display =
+      HeartCount >= MS_Manager::MaxHearts ? LanguageMgr::Instance()->GetValueToKey(shown_) : shown_;
+  if (TimesText) TimesText->text = display;
+  if (TimesText2) TimesText2->text = display;
   // The plus shows while the shop has something to sell: nothing while the hearts are full.
   if (auto* add = gameObject()->FindChild("add")) add->SetActive(HeartCount < MS_Manager::MaxHearts);
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "toolutil/LanguageManager.h"
 #include "toolutil/LocalData.h"
 
 using engine::Clock;
@@ -121,6 +122,28 @@ TEST_F(HomeTest, CountdownTicksAndGrantsWhileHomeIsOpen) {
   Run(1.2f);
   EXPECT_EQ(HeartsShown(), "5");
   EXPECT_EQ(TextOf("TimesText"), "Full");
+}
+
+// "Full" is a word of the player's language, and follows a change of it; the countdown's digits
+// stay as they are.
+TEST_F(HomeTest, FullHeartsReadInThePlayersLanguage) {
+  Boot({{"Level", "1"}});
+  const struct {
+    LanguageType language;
+    const char* shown;
+  } cases[] = {{LanguageType::De, "Voll"}, {LanguageType::Fr, "Plein"}, {LanguageType::En, "Full"}};
+  for (const auto& c : cases) {
+    LanguageManager::Instance()->SetLanguage(c.language);
+    Run(1.2f);
+    EXPECT_EQ(TextOf("TimesText"), c.shown);
+  }
+  // The dump keeps the language-free form that scripts compare against.
+  EXPECT_EQ(engine::Inspect::Sections().at("hearts")(), R"({"count":5,"text":"Full"})");
+  Boot({{"Level", "1"}, {LanguageManager::kStoreKey, std::to_string(LanguageTypes::Index(LanguageType::De))},
+        {LocalData::HeartCount, "4"}, {"HeartCountDownStamp", std::to_string(kT0 - 1790)}});
+  EXPECT_EQ(LanguageManager::Instance()->LanguageType(), LanguageType::De);
+  EXPECT_EQ(TextOf("TimesText"), "00:10");
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
 }
 
 TEST_F(HomeTest, HeartShopSellsFiveForFiftyCoins) {
