@@ -296,9 +296,9 @@ bool HasAnyChain(const Board& b) {
 namespace {
 constexpr int kStampShift = 32;
 constexpr uint64_t kKeyBits = (uint64_t(1) << kStampShift) - 1;
-// The cell a path ends on goes above the 17 cells of the set's high word.
-constexpr int kLastShift = kMaxCells - 64;
-static_assert(kLastShift + 7 <= kStampShift, "cell set, last cell and stamp share two words");
+static_assert(kMaxCells - 64 <= kStampShift, "a cell set's high word and the stamp share a word");
+// Above the 17 cells 64-80 of the ends' high word.
+constexpr uint64_t kChained = uint64_t(1) << 63;
 
 // Without the popcount instruction (the build targets plain x86-64) std::popcount is a library
 // call. The word-parallel count has no branch to mispredict, unlike clearing bit after bit.
@@ -326,12 +326,6 @@ void ChainSearch::Seen::Begin() {
   count_ = 0;
 }
 
-bool ChainSearch::Seen::Insert(uint64_t low, uint64_t high) {
-  assert(high <= kKeyBits);
-  if ((count_ + 1) * 2 > cap_) Grow();
-  return Put(low, high);
-}
-
 size_t ChainSearch::Seen::Home(uint64_t low, uint64_t high) const {
   return size_t(Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1))) & (cap_ - 1);
 }
@@ -340,19 +334,38 @@ void ChainSearch::Seen::Prefetch(uint64_t low, uint64_t high) const {
   if (cap_) __builtin_prefetch(&slots_[Home(low, high)]);
 }
 
-bool ChainSearch::Seen::Put(uint64_t low, uint64_t high) {
+size_t ChainSearch::Seen::Find(uint64_t low, uint64_t high) {
+  assert(high <= kKeyBits);
   const uint64_t stamped = high | (now_ << kStampShift);
   const size_t mask = cap_ - 1;
   for (size_t i = Home(low, high);; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if ((s.high >> kStampShift) != now_) {
-      s.low = low;
-      s.high = stamped;
+      s = {low, stamped, 0, 0};
       ++count_;
-      return true;
+      return i;
     }
-    if (s.high == stamped && s.low == low) return false;
+    if (s.high == stamped && s.low == low) return i;
   }
+}
+
+size_t ChainSearch::Seen::AddState(uint64_t low, uint64_t high, int last) {
+  assert(last >= 0 && last < kMaxCells);
+  if ((count_ + 1) * 2 > cap_) Grow();
+  const size_t i = Find(low, high);
+  Slot& s = slots_[i];
+  uint64_t& ends = last < 64 ? s.endsLow : s.endsHigh;
+  const uint64_t bit = uint64_t(1) << (last & 63);
+  if (ends & bit) return kNone;
+  ends |= bit;
+  return i;
+}
+
+bool ChainSearch::Seen::FirstChain(size_t slot) {
+  uint64_t& flags = slots_[slot].endsHigh;
+  if (flags & kChained) return false;
+  flags |= kChained;
+  return true;
 }
 
 void ChainSearch::Seen::Grow() {
@@ -362,10 +375,14 @@ void ChainSearch::Seen::Grow() {
     if ((slots_[i].high >> kStampShift) == now_) live.push_back(slots_[i]);
   cap_ *= 2;
   if (slots_.size() < cap_) slots_.resize(cap_);
-  // A new stamp empties the table without touching it; the live keys go back in under it.
+  // A new stamp empties the table without touching it; the live sets go back in under it.
   NextStamp();
   count_ = 0;
-  for (const Slot& s : live) Put(s.low, s.high & kKeyBits);
+  for (const Slot& s : live) {
+    Slot& moved = slots_[Find(s.low, s.high & kKeyBits)];
+    moved.endsLow = s.endsLow;
+    moved.endsHigh = s.endsHigh;
+  }
 }
 
 std::span<const int> ChainSearch::chain(size_t k) const {
@@ -387,8 +404,7 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
   flat_.clear();
   starts_.clear();
   steps_ = 0;
-  seenSets_.Begin();
-  seenStates_.Begin();
+  seen_.Begin();
   const int n = b.size();
   int linkable = 0;
   for (int i = 0; i < n; ++i) {
@@ -426,18 +442,20 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
     path_.assign(1, s);
     mask_.Clear();
     mask_.Add(s);
-    seenStates_.Insert(mask_.low(), mask_.high() | uint64_t(s) << kLastShift);
-    Walk(int(ChainColourAfter(CubeColor::none, c)), steps_ + perStart);
+    // A path of one ball is never a state seen before: every longer one holds two balls.
+    const size_t slot = seen_.AddState(mask_.low(), mask_.high(), s);
+    assert(slot != Seen::kNone);
+    Walk(int(ChainColourAfter(CubeColor::none, c)), steps_ + perStart, slot);
   }
 }
 
-void ChainSearch::Walk(int colourValue, size_t limit) {
+void ChainSearch::Walk(int colourValue, size_t limit, size_t slot) {
   if (steps_ >= limit) return;
   ++steps_;
   const Board& b = *b_;
   const CubeColor colour = CubeColor(colourValue);
   const int last = path_.back();
-  if (path_.size() >= 3 && seenSets_.Insert(mask_.low(), mask_.high())) {
+  if (path_.size() >= 3 && seen_.FirstChain(slot)) {
     starts_.push_back(uint32_t(flat_.size()));
     flat_.insert(flat_.end(), path_.begin(), path_.end());
   }
@@ -460,8 +478,7 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
       next[size_t(k++)] = {onward, j};
       uint64_t low = mask_.low(), high = mask_.high();
       (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
-      seenStates_.Prefetch(low, high | uint64_t(j) << kLastShift);
-      if (path_.size() >= 2) seenSets_.Prefetch(low, high);
+      seen_.Prefetch(low, high);
     }
   }
   // Insertion sort: at most eight entries.
@@ -470,12 +487,13 @@ void ChainSearch::Walk(int colourValue, size_t limit) {
   for (int t = 0; t < k; ++t) {
     const int j = next[size_t(t)].second;
     mask_.Add(j);
-    if (!seenStates_.Insert(mask_.low(), mask_.high() | uint64_t(j) << kLastShift)) {
+    const size_t child = seen_.AddState(mask_.low(), mask_.high(), j);
+    if (child == Seen::kNone) {
       mask_.Remove(j);
       continue;
     }
     path_.push_back(j);
-    Walk(int(ChainColourAfter(colour, b.cells[size_t(j)])), limit);
+    Walk(int(ChainColourAfter(colour, b.cells[size_t(j)])), limit, child);
     path_.pop_back();
     mask_.Remove(j);
     if (steps_ >= limit) return;

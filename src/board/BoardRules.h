@@ -192,26 +192,34 @@ class ChainSearch {
   std::span<const int> Longest() const;
 
  private:
-  // An insert-only set of keys of up to 96 bits (a cell set, or a cell set and the cell the
-  // path ends on), open addressing, emptied by bumping a stamp rather than by clearing. Key
-  // and stamp share 16 bytes, so a probe touches one cache line and the table stays small.
+  // The states the walk has been in, a state being the set of the path's balls and the ball it
+  // ends on. Kept by set: one slot holds a set, the cells a path over it has ended on, and
+  // whether a walk has counted the set as a chain. The walk looks a set up once per step, where
+  // one table of states and another of sets took a probe each, both far from the caches. Open
+  // addressing, insert-only, emptied by bumping a stamp rather than by clearing.
   class Seen {
    public:
+    static constexpr size_t kNone = ~size_t(0);
     void Begin();
-    // `high` holds at most 32 bits. True when the key is new.
-    bool Insert(uint64_t low, uint64_t high);
-    // Starts loading the key's home slot. The table is far larger than the caches and a walk
-    // knows its next few keys ahead, so their misses overlap instead of stalling one by one.
+    // Adds the state (set, last); the set's slot, or kNone when the state was in already. `high`
+    // holds the set's cells 64-80. The slot stays valid until the next AddState.
+    size_t AddState(uint64_t low, uint64_t high, int last);
+    // True the first time it is asked for the set of `slot`.
+    bool FirstChain(size_t slot);
+    // Starts loading the set's home slot. The table is far larger than the caches and a walk
+    // knows its next few sets ahead, so their misses overlap instead of stalling one by one.
     void Prefetch(uint64_t low, uint64_t high) const;
 
    private:
-    struct Slot {
+    struct alignas(32) Slot {
       uint64_t low = 0;
-      uint64_t high = 0;  // the key's high bits, the stamp above them
+      uint64_t high = 0;      // the set's cells 64-80, the stamp above them
+      uint64_t endsLow = 0;   // the cells paths over the set have ended on
+      uint64_t endsHigh = 0;  // cells 64-80 of those, and kChained once the set is a chain
     };
     size_t Home(uint64_t low, uint64_t high) const;
     void Grow();
-    bool Put(uint64_t low, uint64_t high);
+    size_t Find(uint64_t low, uint64_t high);
     void NextStamp();
     // Only the first cap_ slots are in use: most searches hold a few thousand keys, and a table
     // sized for the largest one would spread them over megabytes, one cache miss per key.
@@ -221,7 +229,7 @@ class ChainSearch {
     uint64_t now_ = 0;
     size_t count_ = 0;
   };
-  void Walk(int colour, size_t limit);
+  void Walk(int colour, size_t limit, size_t slot);
 
   const Board* b_ = nullptr;
   std::vector<int> flat_;        // every chain, one after another
@@ -234,8 +242,7 @@ class ChainSearch {
   // follow_[i][colour]: the neighbours that may follow cell i in a chain of that colour, as the
   // two words of a CellSet. The walk counts each step's ways on from these with a popcount.
   std::array<std::array<std::array<uint64_t, 2>, kCubeColorCount>, kMaxCells> follow_{};
-  Seen seenSets_;
-  Seen seenStates_;
+  Seen seen_;
 };
 
 // The longest chain of a board, for the idle hint, which needs only that one and must find it
