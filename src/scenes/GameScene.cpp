@@ -376,7 +376,9 @@ void BuildGameScene() {
   // Translates every widget under the canvas named "<name>-<English>".
   ui->AddComponent<LanguageTool>();
 
-  Text* levelText = Label(ui, "LevelText", {0.5f, 1}, {0, -72}, {700, 100}, "Level", 60);
+  // Between the money line (ending at x 390) and the settings button (from x 935): a longer
+  // title ("Уровень 120") shrinks to fit there instead of running under the coins.
+  Text* levelText = Label(ui, "LevelText", {0.5f, 1}, {122, -72}, {515, 100}, "Level", 60);
 
   GameObject* topBar = MakeRect(ui, "TopBar", {0.5f, 1}, {0, -290}, {1040, 290});
   AddImage(topBar, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
