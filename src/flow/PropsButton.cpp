@@ -152,6 +152,22 @@ void PropsButton::Start() {
   CheckIsShowPropsBtn();
 }
 
+void PropsButton::Update() {
+  // The single ball has no tips panel, so without a mark nothing would show that the next
+  // touch clears a ball; every armed booster's slot glows until it is used or cancelled.
+  GameModel m = GameControl::instance()->GameModel;
+  if (m == shownArmed_) return;
+  ShowArmed(shownArmed_, false);
+  ShowArmed(m, true);
+  shownArmed_ = m;
+}
+
+void PropsButton::ShowArmed(GameModel m, bool shown) {
+  engine::Button* b = ButtonOf(m);
+  GameObject* slot = b ? b->gameObject()->parent() : nullptr;
+  if (GameObject* glow = slot ? slot->FindChild("Armed") : nullptr) glow->SetActive(shown);
+}
+
 void PropsButton::CheckIsShowPropsBtn() {
   const int L = StoredLevel();
   for (size_t k = 0; k < std::size(kKinds); ++k) {

@@ -48,6 +48,7 @@ class PropsButton : public SceneSingleton<PropsButton> {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void CheckIsShowPropsBtn();
@@ -86,4 +87,7 @@ class PropsButton : public SceneSingleton<PropsButton> {
   int* CountField(GameModel m);
   void ArmCounted(GameModel m);
   bool BoardTakesInput() const;
+  // The slot's "Armed" glow behind a booster's button, shown or hidden.
+  void ShowArmed(GameModel m, bool shown);
+  GameModel shownArmed_ = GameModel::Normal;
 };

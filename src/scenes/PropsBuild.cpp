@@ -16,6 +16,7 @@ namespace {
 
 const Color kSlot{0.16f, 0.1f, 0.42f, 0.92f};
 const Color kBadge{0.93f, 0.2f, 0.33f, 1};
+const Color kArmed{1, 0.82f, 0.25f, 1};
 
 constexpr float kSlotSize = 190;
 constexpr float kSlotY = 200;  // above the bottom edge, inside the band the board leaves free
@@ -58,6 +59,10 @@ void MakeBar(GameObject* root, GameObject*& lockParent) {
   for (int k = 0; k < 4; ++k) {
     const Slot& s = kSlots[k];
     GameObject* slot = MakeRect(bar, s.name, {0.5f, 0.5f}, {SlotX(k), 0}, {kSlotSize, kSlotSize});
+    // Behind the button: a ring around it while the booster is armed.
+    GameObject* armed = MakeRect(slot, "Armed", {0.5f, 0.5f}, {0, 0}, {kSlotSize + 36, kSlotSize + 36});
+    AddImage(armed, "Sprites/UI/circle", kArmed, false);
+    armed->SetActive(false);
     Button* b = MakeButton(slot, s.button, "Sprites/UI/circle", {0.5f, 0.5f}, {0, 0}, {kSlotSize, kSlotSize});
     b->gameObject()->GetComponent<Image>()->color = kSlot;
     AddImage(MakeRect(b->gameObject(), "Picture", {0.5f, 0.5f}, {0, 4}, {136, 136}), s.sprite, {1, 1, 1, 1}, false);

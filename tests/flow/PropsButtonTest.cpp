@@ -1,7 +1,9 @@
 // The booster buttons on the real game scene: which boosters a level unlocks, the one-time
 // introductions, arming and cancelling, and the booster shop.
 #include "GameSceneHarness.h"
+#include "board/CreateCube.h"
 #include "board/GameControl.h"
+#include "board/PropsFunc.h"
 #include "flow/CurrencyManager.h"
 #include "flow/PropsButton.h"
 #include "flow/PropsShopPanel.h"
@@ -112,6 +114,40 @@ TEST_F(PropsButtonTest, ArmingShowsTipsAndCancellingChargesNothing) {
   Tap(kBomb);
   EXPECT_EQ(GameControl::instance()->GameModel, GameModel::Normal);
   EXPECT_FALSE(Shown("PropsButton/Tips"));
+}
+
+// Only the armed booster's slot wears its ring, the single ball's too (it has no tips panel),
+// and the ring goes when the booster is used or cancelled.
+TEST_F(PropsButtonTest, TheArmedBoosterWearsARingUntilUsedOrCancelled) {
+  BootLevel(40);
+  ASSERT_TRUE(Settle());
+  auto ringed = [] {
+    std::string on;
+    for (const char* slot : {"Single", "Bomb", "Rocket", "Swap"})
+      if (Shown(std::string("PropsButton/Props/") + slot + "/Armed")) on += slot;
+    return on;
+  };
+  EXPECT_EQ(ringed(), "");
+  Tap("PropsButton/Props/Single/SingleDestory_btn");
+  Frames(1);
+  EXPECT_EQ(ringed(), "Single");
+  Tap(kRocket);
+  Frames(1);
+  EXPECT_EQ(ringed(), "Rocket");
+  Tap("PropsButton/Tips/Close");
+  Frames(1);
+  EXPECT_EQ(ringed(), "");
+  Tap("PropsButton/Props/Single/SingleDestory_btn");
+  Frames(1);
+  engine::GameObject* ball = nullptr;
+  for (auto& [obj, rec] : CreateCube::instance()->MappingTable)
+    if (rec->gridType != "e_obstruct" && !ball) ball = obj;
+  ASSERT_NE(ball, nullptr);
+  GameControl::instance()->IsClick = false;
+  PropsFunc::instance()->SingleDestory(ball);
+  Frames(1);
+  EXPECT_EQ(GameControl::instance()->GameModel, GameModel::Normal);
+  EXPECT_EQ(ringed(), "");
 }
 
 TEST_F(PropsButtonTest, ShopSellsAPackForFiftyCoins) {
