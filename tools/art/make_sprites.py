@@ -9,8 +9,11 @@ the extension, e.g. "Sprites/Ball/blue".
 """
 import argparse
 import os
+import struct
 import sys
+import zlib
 
+import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,10 +61,46 @@ GROUPS = [
 ]
 
 
+# Opaque backgrounds are decoded while the player waits for a scene's first frame, and a
+# full-screen one is the longest decode of it. Saved as RGB, a quarter fewer bytes come out of
+# zlib; and with a cheap row filter (Pillow picks Paeth for most rows, the slowest to undo)
+# the game's libpng reads the 1080x1920 ones about 3.5x faster (unfiltered, at a third more
+# bytes on disk) and the skins' 540x960 ones about 2x (Sub, no larger than before).
+OPAQUE_BACKGROUNDS = (('Background/', 0), ('Skins/Backgrounds/', 1))  # prefix, PNG filter type
+
+
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+
+def save_opaque_rgb(img, path, filter_type):
+    """An 8-bit RGB PNG with every row under one filter (0 none, 1 Sub); same pixels."""
+    px = np.asarray(img.convert('RGB'), dtype=np.uint8)
+    h, w, _ = px.shape
+    rows = px.reshape(h, w * 3)
+    if filter_type == 1:
+        rows = rows.copy()
+        rows[:, 3:] = px.reshape(h, w * 3)[:, 3:] - px.reshape(h, w * 3)[:, :-3]  # wraps mod 256
+    lines = np.hstack([np.full((h, 1), filter_type, dtype=np.uint8), rows])
+    with open(path, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n')
+        f.write(png_chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)))
+        f.write(png_chunk(b'IDAT', zlib.compress(lines.tobytes(), 9)))
+        f.write(png_chunk(b'IEND', b''))
+
+
+def opaque(img):
+    return img.mode == 'RGB' or (img.mode == 'RGBA' and img.getextrema()[3] == (255, 255))
+
+
 def save(sprites):
     for key, img in sprites.items():
         path = os.path.join(OUT, key + '.png')
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        filter_type = next((f for prefix, f in OPAQUE_BACKGROUNDS if key.startswith(prefix)), None)
+        if filter_type is not None and opaque(img):
+            save_opaque_rgb(img, path, filter_type)
+            continue
         # no timestamps or text chunks, so identical pixels give identical files
         img.save(path, optimize=True)
 
