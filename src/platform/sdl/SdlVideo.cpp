@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -1653,7 +1654,19 @@ bool SdlVideo::Open(const VideoOptions& o) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // Offscreen needs only the event queue, so it works with no display at all.
   Uint32 flags = o.offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (SDL_InitSubSystem(flags) != 0) {
+  // SDL's X11 start opens an input method, and libX11's local one parses the locale's whole
+  // Compose table for it: about 12 ms, half of the video start. Compose sequences serve text
+  // entry, which the game has none of, so that start reads an empty table unless the player
+  // named one. The window opens before the game starts threads that could read it meanwhile.
+#if defined(__unix__)
+  const bool emptyCompose = !o.offscreen && !std::getenv("XCOMPOSEFILE");
+  if (emptyCompose) setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+  const int started = SDL_InitSubSystem(flags);
+#if defined(__unix__)
+  if (emptyCompose) unsetenv("XCOMPOSEFILE");
+#endif
+  if (started != 0) {
     Log::Error(std::string("Video: SDL cannot start: ") + SDL_GetError());
     return false;
   }
