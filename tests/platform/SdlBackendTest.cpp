@@ -2,6 +2,7 @@
 // cache across frames; input fed from SDL events; SDL_mixer under the dummy audio driver.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -523,6 +524,62 @@ TEST_F(SdlAudioTest, MusicStreamsOneTrackAtATime) {
   EXPECT_TRUE(audio.IsPlaying(7));
   audio.Stop(7);
   EXPECT_FALSE(audio.IsPlaying(7));
+}
+
+// The device opening beside the start: what the game asked for meanwhile sounds once the
+// device is there, as it was last asked for.
+TEST(SdlAudioOpeningTest, RequestsMadeWhileTheDeviceOpensPlayWhenItIsThere) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlAudioBackend audio;
+  AudioBackend::Set(&audio);
+  audio.OpenInBackground();
+  ASSERT_TRUE(audio.opening());
+  audio.Play(1, "Audio/game_bgm", 0.5f, true);
+  audio.SetVolume(1, 0.25f);
+  audio.Play(2, "Audio/game_victory", 1, false);  // a few seconds long: still due when the device opens
+  audio.Play(3, "Audio/game_ball_link", 1, true);
+  audio.Stop(3);
+  EXPECT_TRUE(audio.IsPlaying(1));
+  EXPECT_FALSE(audio.IsPlaying(3));
+  if (!audio.WaitForDevice()) {
+    EXPECT_NE(&AudioBackend::Get(), &audio) << "without a device the recorder takes over";
+    GTEST_SKIP() << "no audio device could be opened";
+  }
+  EXPECT_FALSE(audio.opening());
+  EXPECT_TRUE(audio.IsPlaying(1));
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32) << "the volume set while the device opened";
+  EXPECT_TRUE(audio.IsPlaying(2));
+  EXPECT_FALSE(audio.IsPlaying(3)) << "stopped before the device was there";
+  EXPECT_EQ(&AudioBackend::Get(), &audio);
+  AudioBackend::Set(nullptr);
+}
+
+TEST(SdlAudioOpeningTest, WithoutADeviceTheRecorderTakesOverAndSaysWhy) {
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  std::string before = was ? was : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  LogCapture log(LogLevel::Info);
+  {
+    SdlAudioBackend audio;
+    AudioBackend::Set(&audio);
+    audio.OpenInBackground();
+    audio.Play(1, "Audio/game_bgm", 1, true);
+    // As in the game: the frames go on and one of them takes the outcome over.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.opening() && std::chrono::steady_clock::now() < deadline) {
+      audio.Update(1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(audio.opening());
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(audio.IsPlaying(1));
+    EXPECT_NE(&AudioBackend::Get(), &audio);
+    EXPECT_EQ(log.Count("sound is recorded only"), 1);
+  }
+  AudioBackend::Set(nullptr);
+  if (was) setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(SdlAudioTest, MissingClipsAndHaptics) {

@@ -40,8 +40,12 @@ int RunWithVideo(const AppOptions& o) {
     return 2;
   }
   // Sound is a nicety: without a device the recorder stands in and the game runs silent.
+  // The device opens beside the start, which does not wait for it (SdlAudioBackend).
   engine::SdlAudioBackend audio;
-  if (!offscreen && audio.Open()) engine::AudioBackend::Set(&audio);
+  if (!offscreen) {
+    audio.OpenInBackground();
+    engine::AudioBackend::Set(&audio);
+  }
 
   video.PumpEvents();  // sets the Screen size to the viewport before the scene lays out
   if (!Boot(o)) {

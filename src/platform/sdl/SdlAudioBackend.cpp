@@ -4,9 +4,14 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -41,6 +46,30 @@ struct SdlAudioBackend::Impl {
   int frequency = 44100, channels = 2;
   Uint16 format = AUDIO_S16SYS;
 
+  // What opening the device came to; made on the opening thread, taken over on this one, so
+  // nothing the backend's calls read changes under them.
+  struct Device {
+    bool ok = false, sdlAudio = false;
+    int mixInit = 0, frequency = 44100, channels = 2, mixerChannels = 0;
+    Uint16 format = AUDIO_S16SYS;
+    std::vector<std::pair<bool, std::string>> log;  // (warning, text), written here: sinks are not thread-safe
+  };
+
+  // Each voice's latest request while the device opens in the background.
+  struct Request {
+    std::string clip;
+    float volume = 0;
+    bool loop = false;
+    std::chrono::steady_clock::time_point at;
+    uint64_t order = 0;
+  };
+  bool opening = false;
+  std::thread opener;
+  std::atomic<bool> openerDone{false};
+  Device opened;
+  std::unordered_map<int, Request> pending;
+  uint64_t requests = 0;
+
   // Loaded once per clip path; a null entry remembers a clip that cannot be loaded.
   std::unordered_map<std::string, Mix_Chunk*> chunks;
   std::unordered_map<std::string, Mix_Music*> musics;
@@ -56,7 +85,64 @@ struct SdlAudioBackend::Impl {
 
   ~Impl() { Close(); }
 
+  static Device OpenDevice() {
+    Device d;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      d.log.emplace_back(true, std::string("Audio: no audio system (") + SDL_GetError() + "); sound is recorded only");
+      return d;
+    }
+    d.sdlAudio = true;
+    d.mixInit = Mix_Init(MIX_INIT_OGG);
+    if ((d.mixInit & MIX_INIT_OGG) == 0) d.log.emplace_back(true, std::string("Audio: no Ogg decoder: ") + Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      d.log.emplace_back(true, std::string("Audio: cannot open the audio device (") + Mix_GetError() +
+                                   "); sound is recorded only");
+      // Shut here too: SDL's ALSA driver ends its hot-plug thread, which wakes every 100 ms,
+      // and a background opening keeps that wait off the frames.
+      if (d.mixInit) Mix_Quit();
+      d.mixInit = 0;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      d.sdlAudio = false;
+      return d;
+    }
+    d.ok = true;
+    Mix_QuerySpec(&d.frequency, &d.format, &d.channels);
+    d.mixerChannels = std::max(Mix_AllocateChannels(16), 0);
+    d.log.emplace_back(false, "Audio: SDL_mixer at " + std::to_string(d.frequency) + " Hz, " +
+                                  std::to_string(d.channels) + " channels, driver " +
+                                  (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+    return d;
+  }
+
+  // The device's state as this backend's; on failure what was started is shut again.
+  bool TakeDevice(Device d) {
+    for (auto& [warning, text] : d.log) warning ? Log::Warning(text) : Log::Info(text);
+    sdlAudio = d.sdlAudio;
+    mixInit = d.mixInit;
+    if (!d.ok) {
+      Close();
+      return false;
+    }
+    open = true;
+    frequency = d.frequency;
+    format = d.format;
+    channels = d.channels;
+    channelOwner.assign(static_cast<size_t>(d.mixerChannels), -1);
+    return true;
+  }
+
+  void JoinOpener() {
+    if (!opening) return;
+    opener.join();
+    opening = false;
+  }
+
   void Close() {
+    if (opening) {  // the device may be opening still: it is let go like an open one
+      JoinOpener();
+      pending.clear();
+      if (!TakeDevice(std::move(opened))) return;
+    }
     if (open) {
       Mix_HaltChannel(-1);
       Mix_HaltMusic();
@@ -152,29 +238,50 @@ SdlAudioBackend::~SdlAudioBackend() = default;
 
 bool SdlAudioBackend::Open() {
   Impl& m = *impl_;
+  if (m.opening) return WaitForDevice();
   if (m.open) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("Audio: no audio system (") + SDL_GetError() + "); sound is recorded only");
+  return m.TakeDevice(Impl::OpenDevice());
+}
+
+void SdlAudioBackend::OpenInBackground() {
+  Impl& m = *impl_;
+  if (m.open || m.opening) return;
+  m.openerDone = false;
+  try {
+    m.opener = std::thread([&m] {
+      m.opened = Impl::OpenDevice();
+      m.openerDone.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    Open();  // no thread to spare: opened here, as before
+    return;
+  }
+  m.opening = true;
+}
+
+bool SdlAudioBackend::WaitForDevice() {
+  Impl& m = *impl_;
+  if (!m.opening) return m.open;
+  m.JoinOpener();
+  std::vector<std::pair<int, Impl::Request>> asked(m.pending.begin(), m.pending.end());
+  m.pending.clear();
+  if (!m.TakeDevice(std::move(m.opened))) {
+    if (&AudioBackend::Get() == this) AudioBackend::Set(nullptr);
     return false;
   }
-  m.sdlAudio = true;
-  m.mixInit = Mix_Init(MIX_INIT_OGG);
-  if ((m.mixInit & MIX_INIT_OGG) == 0)
-    Log::Warning(std::string("Audio: no Ogg decoder: ") + Mix_GetError());
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("Audio: cannot open the audio device (") + Mix_GetError() +
-                 "); sound is recorded only");
-    m.Close();
-    return false;
+  std::sort(asked.begin(), asked.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& [voice, r] : asked) {
+    const double since = std::chrono::duration<double>(now - r.at).count();
+    if (r.loop || since < ClipLength(r.clip)) Play(voice, r.clip, r.volume, r.loop);
   }
-  m.open = true;
-  Mix_QuerySpec(&m.frequency, &m.format, &m.channels);
-  int got = Mix_AllocateChannels(16);
-  m.channelOwner.assign(static_cast<size_t>(std::max(got, 0)), -1);
-  Log::Info("Audio: SDL_mixer at " + std::to_string(m.frequency) + " Hz, " +
-            std::to_string(m.channels) + " channels, driver " +
-            (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
   return true;
+}
+
+bool SdlAudioBackend::opening() const { return impl_->opening; }
+
+void SdlAudioBackend::Update(float) {
+  if (impl_->opening && impl_->openerDone.load(std::memory_order_acquire)) WaitForDevice();
 }
 
 void SdlAudioBackend::Close() { impl_->Close(); }
@@ -184,6 +291,10 @@ bool SdlAudioBackend::IsMusicClip(const std::string& clipPath) { return impl_->I
 
 void SdlAudioBackend::Play(int voice, const std::string& clipPath, float volume, bool loop) {
   Impl& m = *impl_;
+  if (m.opening) {
+    m.pending[voice] = {clipPath, volume, loop, std::chrono::steady_clock::now(), ++m.requests};
+    return;
+  }
   if (!m.open) return;
   m.StopVoice(voice);  // a voice plays one clip at a time; playing again restarts it
   if (m.IsMusicClip(clipPath)) {
@@ -216,11 +327,13 @@ void SdlAudioBackend::Play(int voice, const std::string& clipPath, float volume,
 }
 
 void SdlAudioBackend::Stop(int voice) {
+  if (impl_->opening) impl_->pending.erase(voice);
   if (impl_->open) impl_->StopVoice(voice);
 }
 
 void SdlAudioBackend::SetVolume(int voice, float volume) {
   Impl& m = *impl_;
+  if (auto p = m.pending.find(voice); p != m.pending.end()) p->second.volume = volume;
   auto it = m.voices.find(voice);
   if (!m.open || it == m.voices.end()) return;
   if (it->second.music) {
@@ -233,6 +346,7 @@ void SdlAudioBackend::SetVolume(int voice, float volume) {
 
 bool SdlAudioBackend::IsPlaying(int voice) {
   Impl& m = *impl_;
+  if (m.opening) return m.pending.count(voice) != 0;
   auto it = m.voices.find(voice);
   if (!m.open || it == m.voices.end()) return false;
   if (it->second.music) return m.musicOwner == voice && Mix_PlayingMusic() != 0;

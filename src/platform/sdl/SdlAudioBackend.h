@@ -19,6 +19,18 @@ class SdlAudioBackend : public AudioBackend {
   // Opens the audio device at 44.1 kHz stereo. False (with a log line) when there is no
   // device; the caller then keeps the recording backend.
   bool Open();
+  // The same on a thread of its own, returning at once: a machine without sound tries each
+  // sound server and then ALSA's configuration, a tenth of a second here, and the window's
+  // first frame need not wait for that. The backend is meant to be set at once; until the
+  // device is taken over, each voice's latest request is kept (and counts as playing). The
+  // take-over happens in Update, on the first frame after the device is ready, or in
+  // WaitForDevice; it starts what should still sound then: loops, and clips whose length has
+  // not yet gone by since they were asked for. When no device opens, that says why and the
+  // recorder becomes the backend again, as after a failed Open.
+  void OpenInBackground();
+  // Ends a background opening, waiting for it if need be; true when the device is open.
+  bool WaitForDevice();
+  bool opening() const;
   void Close();
   bool isOpen() const;
 
@@ -29,6 +41,7 @@ class SdlAudioBackend : public AudioBackend {
   float ClipLength(const std::string& clipPath) override;
   bool ClipExists(const std::string& clipPath) override;
   void Haptic(HapticKind kind) override;
+  void Update(float unscaledDt) override;
 
   // Streamed rather than decoded into memory: the track named "game_bgm" and any Ogg file
   // longer than this many seconds.
