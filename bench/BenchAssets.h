@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/common/App.h"
+#include "board/GameControl.h"
+#include "platform/Log.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
@@ -53,6 +55,17 @@ inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1) 
   o.assets = assets;
   o.prefs = {{"Level", std::to_string(level)}};
   return app::Boot(o);
+}
+
+// A shipped level booted headless and stepped on until its board takes input, past the
+// opening show. Null when it got there, otherwise what went wrong.
+inline const char* BootBenchBoard(int level) {
+  constexpr float kDt = 1.f / 60.f;
+  engine::Log::SetLevel(engine::LogLevel::Warning);
+  engine::Input::Reset();
+  if (!BootBenchLevel("", level)) return "the game scene did not boot";
+  for (int i = 0; i < 600 && !GameControl::instance()->GameStart; ++i) app::StepFrame(kDt);
+  return GameControl::instance()->GameStart ? nullptr : "the board never took input";
 }
 
 // The software renderer the frame benches draw with: offscreen, at the phone size the game is

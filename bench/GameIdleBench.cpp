@@ -12,20 +12,13 @@
 
 static void BM_GameFrameIdle(benchmark::State& state) {
   constexpr float kDt = 1.f / 60.f;
-  engine::Log::SetLevel(engine::LogLevel::Warning);
-  engine::Input::Reset();
   // The shipped level 41: no tutorial in front of the board.
-  if (!BootBenchLevel("", 41)) {
-    state.SkipWithError("the game scene did not boot");
+  if (const char* error = BootBenchBoard(41)) {
+    state.SkipWithError(error);
     return;
   }
-  for (int i = 0; i < 600 && !GameControl::instance()->GameStart; ++i) app::StepFrame(kDt);
   // Past the opening tweens and any settling, so only the steady idle frame is timed.
   for (int i = 0; i < 600; ++i) app::StepFrame(kDt);
-  if (!GameControl::instance()->GameStart) {
-    state.SkipWithError("the board never took input");
-    return;
-  }
   for (auto _ : state) app::StepFrame(kDt);
   state.counters["objects"] = double(engine::World::Get().objectCount());
   engine::World::Get().Reset();

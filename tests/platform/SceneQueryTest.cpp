@@ -137,6 +137,40 @@ TEST_F(WorldTest, UiHitTestTopmostAndMaskedAndClickNeedsReleaseOverTheButton) {
   EXPECT_EQ(clicks, 0) << "not interactable";
 }
 
+TEST_F(WorldTest, UiHitTestListsEveryGraphicUnderThePointTopmostFirst) {
+  Screen::SetSize(1080, 1920);
+  GameObject* canvas = scenes::MakeCanvas("UI", 0);
+  // More graphics on one object than the walk keeps at hand, with a disabled one among them.
+  GameObject* many = scenes::MakeRect(canvas, "Many", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  std::vector<Graphic*> drawn;
+  for (int i = 0; i < 11; ++i) {
+    Image* img = many->AddComponent<Image>();
+    if (i == 4) img->SetEnabled(false);
+    else drawn.push_back(img);
+  }
+  // A group that lets the pointer through hides its graphics from the test, one that is
+  // switched off does not; a canvas inside starts its layout afresh.
+  GameObject* through = scenes::MakeRect(many, "Through", {0.5f, 0.5f}, {0, 0}, {50, 50});
+  through->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  scenes::AddImage(through, "");
+  GameObject* off = scenes::MakeRect(many, "Off", {0.5f, 0.5f}, {0, 0}, {50, 50});
+  auto* offGroup = off->AddComponent<CanvasGroup>();
+  offGroup->blocksRaycasts = false;
+  offGroup->SetEnabled(false);
+  drawn.push_back(scenes::AddImage(off, ""));
+  GameObject* inner = scenes::MakeRect(off, "Inner", {0, 0}, {0, 0}, {10, 10});
+  inner->AddComponent<Canvas>();
+  drawn.push_back(scenes::AddImage(inner, ""));
+  Step();
+
+  std::vector<Graphic*> hits;
+  canvas->GetComponent<GraphicRaycaster>()->Raycast({540, 960}, hits);
+  EXPECT_EQ(hits, std::vector<Graphic*>(drawn.rbegin(), drawn.rend()));
+  hits.clear();
+  canvas->GetComponent<GraphicRaycaster>()->Raycast({540 + 150, 960}, hits);
+  EXPECT_EQ(hits, std::vector<Graphic*>{drawn.back()}) << "only the inner canvas spans the screen there";
+}
+
 TEST_F(WorldTest, DraggingAScrollViewCancelsTheClickAndMovesTheContent) {
   Screen::SetSize(1080, 1920);
   GameObject* canvas = scenes::MakeCanvas("UI", 0);

@@ -1,6 +1,9 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -9,11 +12,43 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace engine {
 
 namespace {
+
+// What a component is to the walk, by concrete class: dynamic_cast's answers, worked out the
+// first time a class is met. One probe per component tells everything the walk asks of it,
+// where asking ComponentCast type by type cost a table lookup per type and component.
+enum : uint8_t { kIsCanvas = 1, kIsRect = 2, kIsGroup = 4, kIsMask = 8, kIsGraphic = 16 };
+uint8_t UiKindsOf(const Component* c) {
+  auto work = [c] {
+    return uint8_t((dynamic_cast<const Canvas*>(c) ? kIsCanvas : 0) |
+                   (dynamic_cast<const RectTransform*>(c) ? kIsRect : 0) |
+                   (dynamic_cast<const CanvasGroup*>(c) ? kIsGroup : 0) |
+                   (dynamic_cast<const Mask*>(c) ? kIsMask : 0) |
+                   (dynamic_cast<const Graphic*>(c) ? kIsGraphic : 0));
+  };
+  struct Entry {
+    const std::type_info* type = nullptr;
+    uint8_t kinds = 0;
+  };
+  // The engine runs on one thread. Far more slots than the game has component classes.
+  static std::array<Entry, 512> known;
+  const std::type_info* type = &typeid(*c);
+  size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % known.size();
+  for (size_t probes = 0; probes < known.size(); ++probes, i = (i + 1) % known.size()) {
+    Entry& e = known[i];
+    if (e.type == type) return e.kinds;
+    if (!e.type) {
+      e = {type, work()};
+      return e.kinds;
+    }
+  }
+  return work();
+}
 
 // One walk serves drawing and hit testing, so what the player sees and what takes a press
 // can never disagree.
@@ -27,25 +62,51 @@ struct Walker {
   void Walk(const GameObject* g, const ui::Layout& parent, float alpha, bool blocks,
             const Rect* clip) {
     if (!hiddenToo && !g->activeInHierarchy()) return;
-    ui::Layout lay = ui::LayoutChild(parent, g);
-    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) {
+    // One pass over the components tells what the node holds, and keeps its graphics in order.
+    // Most nodes hold no canvas, group or mask: looking each of those up on its own cost a full
+    // scan apiece on every node of every hit test. A kind the node does hold is still looked
+    // up with GetComponent, which picks the first one not being destroyed.
+    bool hasCanvas = false, hasRect = false, hasGroup = false, hasMask = false;
+    std::array<const Graphic*, 8> graphics;
+    size_t graphicCount = 0;
+    bool manyGraphics = false;
+    for (const auto& c : g->components()) {
+      const uint8_t kinds = UiKindsOf(c.get());
+      hasCanvas = hasCanvas || (kinds & kIsCanvas);
+      hasRect = hasRect || (kinds & kIsRect);
+      hasGroup = hasGroup || (kinds & kIsGroup);
+      hasMask = hasMask || (kinds & kIsMask);
+      if (kinds & kIsGraphic) {
+        if (graphicCount < graphics.size()) graphics[graphicCount++] = static_cast<const Graphic*>(c.get());
+        else manyGraphics = true;
+      }
+    }
+    ui::Layout lay = hasCanvas && g->GetComponent<Canvas>()
+                         ? ui::Root()
+                         : ui::LayoutIn(parent, g, hasRect ? g->GetComponent<RectTransform>() : nullptr);
+    if (auto* cg = hasGroup ? g->GetComponent<CanvasGroup>() : nullptr; cg && cg->enabled()) {
       alpha *= cg->alpha;
       blocks = blocks && cg->blocksRaycasts;
     }
     Rect sr{lay.rect.x * scale, lay.rect.y * scale, lay.rect.w * scale, lay.rect.h * scale};
-    for (const auto& c : g->components()) {
-      auto* gr = ComponentCast<const Graphic>(c.get());
-      if (!gr || !gr->enabled()) continue;
+    auto visit = [&](const Graphic* gr) {
+      if (!gr->enabled()) return;
       if (out) {
         gr->Emit(*out, sr, lay.rotation, scale * lay.scale.y, alpha);
       } else if (hits && gr->raycastTarget && blocks && sr.Contains(point) &&
                  (!clip || clip->Contains(point))) {
         hits->push_back(const_cast<Graphic*>(gr));
       }
+    };
+    if (manyGraphics) {
+      for (const auto& c : g->components())
+        if (auto* gr = ComponentCast<const Graphic>(c.get())) visit(gr);
+    } else {
+      for (size_t k = 0; k < graphicCount; ++k) visit(graphics[k]);
     }
     bool masks = false;
     Rect inner;
-    if (auto* m = g->GetComponent<Mask>(); m && m->enabled()) {
+    if (auto* m = hasMask ? g->GetComponent<Mask>() : nullptr; m && m->enabled()) {
       masks = true;
       inner = sr;
       if (clip) {

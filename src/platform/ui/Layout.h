@@ -4,6 +4,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 namespace ui {
 struct Layout {
   Rect rect;          // after the scale of the object and its ancestors
@@ -12,6 +13,8 @@ struct Layout {
 };
 Layout Root();
 Layout LayoutChild(const Layout& parent, const GameObject* g);
+// LayoutChild for a node that is no canvas, when the caller has its RectTransform (or null).
+Layout LayoutIn(const Layout& parent, const GameObject* g, const RectTransform* rt);
 Layout Compute(const GameObject* g);
 }  // namespace ui
 }  // namespace engine

@@ -11,7 +11,10 @@ Layout Root() { return {{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight
 
 Layout LayoutChild(const Layout& parent, const GameObject* g) {
   if (g->GetComponent<Canvas>()) return Root();
-  auto* rt = g->GetComponent<RectTransform>();
+  return LayoutIn(parent, g, g->GetComponent<RectTransform>());
+}
+
+Layout LayoutIn(const Layout& parent, const GameObject* g, const RectTransform* rt) {
   if (!rt) return parent;
   Rect pr = parent.rect;
   Vector2 S = parent.scale;
