@@ -71,9 +71,10 @@ struct Extras {
   float lineTo = 0;  // 0: no line
   float card = 0;    // a nine-sliced card (opaque in its middle) at this share of its size; 0: none
   bool secondPanel = false;  // another backdrop and card over all of it
+  Color board = Color::white();
 };
 DrawList Over(Extras e) {
-  DrawList l = Frame(Color::white(), "17");
+  DrawList l = Frame(e.board, "17");
   if (e.panel) {
     l.AddRect({0, 0, W, H}, Color(0.02f, 0, 0.08f, 0.72f));
     l.AddQuad(TextureRegistry::Id("Sprites/UI/panel"), {W / 2.f, e.cardY}, {420, 380}, 0, Color::white());
@@ -142,6 +143,13 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
        {still, still, Over({false, 480, 0, {}, 0, 0.5f}), Over({false, 480, 0, {}, 0, 0.7f}),
         Over({false, 480, 0, {}, 0, 1.05f}), Over({false, 480, 0, {}, 0, 1}), Over({false, 480, 0, {}, 0, 1}),
         Over({false, 480, 0, {}, 0, 0.6f}), Over({false, 480, 40, {}, 0, 0.6f}), Over({true})},
+       true},
+      // The backdrop comes in the frame after the board's last change, so the frame that
+      // keeps it did not start from the layer under it.
+      {"a panel opens as the board settles",
+       {still, still, Frame(red, "17"), Over({true, 480, 0, {}, 0, 0, false, red}),
+        Over({true, 480, 0, {}, 0, 0, false, red}), Over({true, 520, 0, {}, 0, 0, false, red}), Frame(red, "17"),
+        Frame(red, "17")},
        true},
       // Closing goes back to the layer kept from before the backdrop.
       {"a panel closes, opens again and closes",

@@ -88,15 +88,16 @@ std::vector<uint32_t> SdlPicture(const DrawList& l) {
 }
 
 // A background, then a card, a translucent dark row, a pill button and an icon, all grown to
-// `k` of their full size about the card's centre, as a pop-up that opens draws them.
-DrawList Grown(float k) {
+// `k` of their full size about the card's centre, as a pop-up that opens draws them; moved by
+// (dx, dy) it hangs over the screen's edges.
+DrawList Grown(float k, float dx = 0, float dy = 0) {
   DrawList l;
   l.width = W;
   l.height = H;
   l.AddQuad(TextureRegistry::Id("Sprites/Background/game"), {W / 2.f, H / 2.f}, {W, H}, 0, Color::white());
   l.AddRect({0, 0, W, H}, Color(0.02f, 0, 0.08f, 0.72f));
   auto at = [&](float x, float y, float w, float h) {
-    return Rect{W / 2.f + (x - W / 2.f) * k, 480 + (y - 480) * k, w * k, h * k};
+    return Rect{W / 2.f + (x - W / 2.f) * k + dx, 480 + (y - 480) * k + dy, w * k, h * k};
   };
   SlicedImage("Sprites/UI/panel", 72, k, Color::white()).Emit(l, at(50, 200, 440, 560), 0, 1, 1);
   SlicedImage("Sprites/UI/panel_dark", 72, 0.6f * k, Color(1, 1, 1, 0.92f)).Emit(l, at(80, 560, 380, 110), 0, 1, 1);
@@ -121,6 +122,12 @@ TEST(StretchedPiecePicture, EverySizeLooksAsSdlScaledIt) {
     SCOPED_TRACE("grown to " + std::to_string(k));
     const DrawList l = Grown(k);
     EXPECT_LE(WorstChannelDifference(DrawAndRead(video, l), SdlPicture(l)), kTolerance);
+  }
+  // Cut by the screen's left and bottom edges, and then its right and top ones.
+  for (float k : {0.62f, 0.93f}) {
+    SCOPED_TRACE("over the edges, grown to " + std::to_string(k));
+    for (const DrawList& l : {Grown(k, -330, -420), Grown(k, 310, 330)})
+      EXPECT_LE(WorstChannelDifference(DrawAndRead(video, l), SdlPicture(l)), kTolerance);
   }
   // Only the background, the same size in every frame, is kept so far.
   const size_t growing = video.scaledCopyBytes();

@@ -24,16 +24,13 @@
 #include <unistd.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 #include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SoftBlend.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace engine {
@@ -41,155 +38,11 @@ namespace engine {
 namespace {
 Uint8 To8(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
-// Blending for the offscreen surface. SDL's software blitter handles partly transparent
-// pixels one at a time; a board of translucent tiles and a dimmed backdrop spend most of a
-// frame there, so the common cases (an unscaled sprite, optionally tinted, and a filled
-// rectangle) are blended here four pixels at a time. Both use SDL's formula:
-//   rgb = src.rgb * a + dst.rgb * (1 - a),  alpha = a + dst.a * (1 - a)
-namespace blend {
-
-inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
-// Modulation as SDL applies it: each channel times mod / 255.
-struct Mod {
-  uint32_t r = 255, g = 255, b = 255, a = 255;
-  bool identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-};
-
-inline uint32_t Modulate(uint32_t p, const Mod& m) {
-  uint32_t a = Div255((p >> 24) * m.a), r = Div255(((p >> 16) & 0xFF) * m.r);
-  uint32_t g = Div255(((p >> 8) & 0xFF) * m.g), b = Div255((p & 0xFF) * m.b);
-  return a << 24 | r << 16 | g << 8 | b;
+// A surface's texels as the blenders take them.
+blend::Pixels PixelsOf(const SDL_Surface* s) { return {static_cast<const uint32_t*>(s->pixels), s->pitch / 4}; }
+blend::AlphaRuns RunsOf(const SDL_Surface* s) {
+  return blend::AlphaRuns::Of(static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
 }
-
-inline uint32_t Over(uint32_t s, uint32_t d) {
-  uint32_t a = s >> 24;
-  if (a == 255) return s;
-  if (a == 0) return d;
-  uint32_t ia = 255 - a;
-  uint32_t r = Div255(((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia);
-  uint32_t g = Div255(((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia);
-  uint32_t b = Div255((s & 0xFF) * a + (d & 0xFF) * ia);
-  uint32_t oa = a + Div255((d >> 24) * ia);
-  return oa << 24 | r << 16 | g << 8 | b;
-}
-
-#if defined(__SSE2__)
-// Eight 16-bit lanes (two pixels): x / 255, rounded.
-inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-// Over for two unpacked pixels; the alpha lane of `s` is treated as 255 so the same formula
-// yields a + dst.a * (1 - a).
-inline __m128i Over2(__m128i s, __m128i d) {
-  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-  __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-  __m128i s1 = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s1, a), _mm_mullo_epi16(d, ia)));
-}
-#endif
-
-void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
-  int i = 0;
-  const bool plain = mod.identity();
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
-                                     static_cast<short>(mod.g), static_cast<short>(mod.b),
-                                     static_cast<short>(mod.a), static_cast<short>(mod.r),
-                                     static_cast<short>(mod.g), static_cast<short>(mod.b));
-  for (; i + 4 <= n; i += 4) {
-    __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i sa = _mm_and_si128(sp, alphaMask);
-    if (plain) {
-      int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask));
-      if (opaque == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
-        continue;
-      }
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) {
-      continue;
-    }
-    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
-    if (!plain) {
-      slo = Div255x8(_mm_mullo_epi16(slo, modv));
-      shi = Div255x8(_mm_mullo_epi16(shi, modv));
-    }
-    __m128i lo = Over2(slo, _mm_unpacklo_epi8(dp, zero));
-    __m128i hi = Over2(shi, _mm_unpackhi_epi8(dp, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < n; ++i) d[i] = Over(plain ? s[i] : Modulate(s[i], mod), d[i]);
-}
-
-void FillRow(uint32_t* d, int n, uint32_t color) {
-  uint32_t a = color >> 24;
-  if (a == 255) {
-    std::fill(d, d + n, color);
-    return;
-  }
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
-  for (; i + 4 <= n; i += 4) {
-    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i lo = Over2(c, _mm_unpacklo_epi8(dp, zero));
-    __m128i hi = Over2(c, _mm_unpackhi_epi8(dp, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < n; ++i) d[i] = Over(color, d[i]);
-}
-
-// Each row of a sprite split into runs of clear, opaque and partly transparent texels, worked
-// out once per kept image. Drawing then skips the clear runs, copies the opaque ones and blends
-// only the rest, instead of testing every group of texels as it goes.
-struct AlphaRuns {
-  enum Kind : uint8_t { Clear, Opaque, Partial };
-  struct Run {
-    uint16_t x0, x1;
-    Kind kind;
-  };
-  std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
-  std::vector<Run> runs;
-
-  // Runs shorter than this join a neighbouring blended run: switching costs more than it saves.
-  static constexpr int kMinRun = 8;
-
-  static AlphaRuns Of(const SDL_Surface* s) {
-    AlphaRuns a;
-    a.rowFirst.reserve(static_cast<size_t>(s->h) + 1);
-    for (int y = 0; y < s->h; ++y) {
-      a.rowFirst.push_back(static_cast<uint32_t>(a.runs.size()));
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-      size_t first = a.runs.size();
-      for (int x = 0; x < s->w;) {
-        uint32_t al = row[x] >> 24;
-        Kind k = al == 0 ? Clear : al == 255 ? Opaque : Partial;
-        int e = x + 1;
-        while (e < s->w) {
-          uint32_t ae = row[e] >> 24;
-          if ((ae == 0 ? Clear : ae == 255 ? Opaque : Partial) != k) break;
-          ++e;
-        }
-        if (e - x < kMinRun) k = Partial;
-        if (a.runs.size() > first && a.runs.back().kind == k) a.runs.back().x1 = static_cast<uint16_t>(e);
-        else a.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), k});
-        x = e;
-      }
-    }
-    a.rowFirst.push_back(static_cast<uint32_t>(a.runs.size()));
-    return a;
-  }
-};
-
-}  // namespace blend
 
 bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
   return a.pos == b.pos && a.uv == b.uv && a.color == b.color;
@@ -375,7 +228,7 @@ struct SdlVideo::Impl {
   std::unordered_map<ScaledKey, Piece, ScaledKeyHash> pieces;  // w and h 0
   std::vector<uint32_t> rowColours;                            // scratch of RowColours pieces
   size_t scaledBytes = 0;
-  SDL_Surface* scratch = nullptr;  // see StretchOnce
+  blend::StretchScratch stretchScratch;  // see StretchOnce
   static constexpr size_t kScaledBudget = 48u << 20;
   static constexpr int kFramesBeforeScaling = 3;
   uint64_t frame = 0;
@@ -410,6 +263,14 @@ struct SdlVideo::Impl {
   // picture again. One more surface's worth of memory while a panel is up.
   Layer base;
   SDL_Rect changedBase{0, 0, 0, 0};
+  // A frame that starts from the layer with a panel's backdrop has the layer's next step
+  // nearly drawn: the dimmed picture is on the surface everywhere but where it drew after the
+  // backdrop (`changedDim`). The next frame, if it keeps the backdrop, takes it from there.
+  struct Dimmed {
+    size_t commands = 0;  // the layer it dimmed; 0: none
+    uint32_t colour = 0;
+  } dimmed;
+  SDL_Rect changedDim{0, 0, 0, 0};
   Preparation prepared;  // the last Prepare's figures
 
   SDL_FingerID primaryFinger = 0;
@@ -435,8 +296,6 @@ struct SdlVideo::Impl {
     for (auto& [k, sc] : scaled) FreeScaled(sc);
     scaled.clear();
     scaledBytes = 0;
-    if (scratch) SDL_FreeSurface(scratch);
-    scratch = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     if (surface) SDL_FreeSurface(surface);
@@ -848,25 +707,22 @@ struct SdlVideo::Impl {
       SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
     }
     sc.pixels = px;
-    sc.runs = blend::AlphaRuns::Of(px);
+    sc.runs = RunsOf(px);
     sc.bytes = bytes;
     scaledBytes += bytes;
     return &sc;
   }
 
-  // `src` of the texture stretched to w x h in a scratch surface that is reused from draw to
-  // draw: a size drawn only once (a panel growing in, a pulse) is scaled as a kept copy would
-  // be, then blended by our blender like one, instead of by SDL's.
-  SDL_Surface* StretchOnce(const TextureSlot& t, const SDL_Rect& src, int w, int h) {
-    if (!t.pixels || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
-    if (!scratch || scratch->w < w || scratch->h < h) {
-      const int sw = std::max(w, scratch ? scratch->w : 0), sh = std::max(h, scratch ? scratch->h : 0);
-      if (scratch) SDL_FreeSurface(scratch);
-      scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (!scratch) return nullptr;
-    }
-    SDL_Rect from = src, to{0, 0, w, h};
-    return SDL_SoftStretchLinear(t.pixels, &from, scratch, &to) == 0 ? scratch : nullptr;
+  // `src` of the texture stretched to the viewport rectangle `dst` and blended in one pass: a
+  // size drawn only once (a panel growing in, a pulse) is sampled as SDL's scaler samples a
+  // kept copy, and only its visible part is.
+  void StretchOnce(const TextureSlot& t, const SDL_Rect& src, const SDL_Rect& dst, const blend::Mod& mod) {
+    SyncSdl();
+    SDL_Rect to{dst.x + viewport.x, dst.y + viewport.y, dst.w, dst.h}, bounds = DirectBounds(), r;
+    if (!SDL_IntersectRect(&to, &bounds, &r)) return;
+    Touch(r);
+    blend::StretchBlend(PixelsOf(t.pixels), src, {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4}, to, r,
+                        mod, stretchScratch);
   }
 
   // The piece `r` of the texture (inside it), looked at on its first draw.
@@ -892,15 +748,9 @@ struct SdlVideo::Impl {
 
   // The colour of each of the h rows of a RowColours piece stretched to height h, as the
   // scaler would give them: its left column stretched alone (every column is the same).
-  bool StretchRows(const TextureSlot& t, const SDL_Rect& src, int h) {
-    if (h <= 0 || h > 4096) return false;
+  void StretchRows(const TextureSlot& t, const SDL_Rect& src, int h) {
     rowColours.resize(static_cast<size_t>(h));
-    SDL_Surface* column = SDL_CreateRGBSurfaceWithFormatFrom(rowColours.data(), 1, h, 32, 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!column) return false;
-    SDL_Rect from{src.x, src.y, 1, src.h};
-    const bool ok = SDL_SoftStretchLinear(t.pixels, &from, column, nullptr) == 0;
-    SDL_FreeSurface(column);
-    return ok;
+    blend::StretchColumn(PixelsOf(t.pixels), src.x, src.y, src.h, h, rowColours.data());
   }
 
   bool EvictOldestScaled() {
@@ -951,13 +801,13 @@ struct SdlVideo::Impl {
   // Adds a rectangle of the surface to `changed`.
   void Touch(const SDL_Rect& r) {
     if (!surface || r.w <= 0 || r.h <= 0) return;
-    for (SDL_Rect* c : {&changed, &changedBase}) {
+    for (SDL_Rect* c : {&changed, &changedBase, &changedDim}) {
       if (c->w <= 0 || c->h <= 0) *c = r;
       else SDL_UnionRect(c, &r, c);
     }
   }
   void TouchAll() {
-    if (surface) changed = changedBase = {0, 0, surface->w, surface->h};
+    if (surface) changed = changedBase = changedDim = {0, 0, surface->w, surface->h};
   }
   // An area in viewport coordinates (SDL's draws), widened by what filtering may bleed.
   void TouchViewport(float x0, float y0, float x1, float y1) {
@@ -1235,7 +1085,8 @@ struct SdlVideo::Impl {
           fill(dst, piece.colour);
           continue;
         }
-        if (piece.kind == Piece::RowColours && StretchRows(*tex, src, dst.h)) {
+        if (piece.kind == Piece::RowColours && dst.h <= 4096) {
+          StretchRows(*tex, src, dst.h);
           for (int y = 0; y < dst.h; ++y) fill({dst.x, dst.y + y, dst.w, 1}, rowColours[static_cast<size_t>(y)]);
           continue;
         }
@@ -1243,13 +1094,13 @@ struct SdlVideo::Impl {
           DirectBlit(pre->pixels, &pre->runs, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, piece.opaque);
           continue;
         }
-        if (SDL_Surface* once = StretchOnce(*tex, src, dst.w, dst.h)) {
-          DirectBlit(once, nullptr, {0, 0, dst.w, dst.h}, dst.x, dst.y, mod, piece.opaque);
+        if (dst.w <= 4096 && dst.h <= 4096) {
+          StretchOnce(*tex, src, dst, mod);
           continue;
         }
       }
       if (surface && straight && !resized && tex->pixels) {
-        if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
+        if (tex->runs.rowFirst.empty()) tex->runs = RunsOf(tex->pixels);
         DirectBlit(tex->pixels, &tex->runs, src, dst.x, dst.y, mod, tex->opaque);
         continue;
       }
@@ -1411,8 +1262,36 @@ struct SdlVideo::Impl {
     changedBase = {0, 0, surface->w, surface->h};
   }
 
+  // The layer moves on over the backdrop the last frame drew first (see `dimmed`): the kept
+  // picture becomes the layer under the panel (`base`), and the surface, dimmed, the new
+  // layer; only where the last frame drew after the backdrop is the layer dimmed afresh. One
+  // copy of the surface instead of DimFromLayer's three passes.
+  void DimFromSurface(uint32_t colour) {
+    SyncSdl();
+    const size_t pitch = static_cast<size_t>(surface->pitch), bytes = pitch * static_cast<size_t>(surface->h);
+    base.pixels.swap(layer.pixels);
+    base.commands = layer.commands;
+    base.w = layer.w;
+    base.h = layer.h;
+    if (layer.pixels.size() != bytes) layer.pixels.resize(bytes);
+    std::memcpy(layer.pixels.data(), surface->pixels, bytes);
+    SDL_Rect all{0, 0, surface->w, surface->h}, drawn;
+    if (SDL_IntersectRect(&changedDim, &all, &drawn)) {
+      for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(drawn.x) * 4;
+        std::memcpy(layer.pixels.data() + at, base.pixels.data() + at, static_cast<size_t>(drawn.w) * 4);
+        blend::FillRow(reinterpret_cast<uint32_t*>(layer.pixels.data() + at), drawn.w, colour);
+      }
+      changed = drawn;
+    } else {
+      changed = {0, 0, 0, 0};
+    }
+    changedBase = all;
+  }
+
   void SaveLayer(size_t commands) {
     SyncSdl();
+    dimmed = {};
     size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
     if (layer.pixels.size() != bytes || layer.w != surface->w || layer.h != surface->h) {
       layer.pixels.resize(bytes);
@@ -1491,7 +1370,7 @@ struct SdlVideo::Impl {
           continue;
         const SDL_Rect dst = BlitTarget(blit), src = BlitSource(blit, *tex);
         if (dst.w == src.w && dst.h == src.h) {
-          if (tex->runs.rowFirst.empty()) tex->runs = blend::AlphaRuns::Of(tex->pixels);
+          if (tex->runs.rowFirst.empty()) tex->runs = RunsOf(tex->pixels);
         } else if (Inside(src, *tex) && PieceOf(c.texture, *tex, src).kind == Piece::Pixels) {
           const size_t held = scaledBytes;
           if (ScaledCopy(c.texture, *tex, src, dst.w, dst.h, true) && scaledBytes > held) ++done.pieces;
@@ -1518,14 +1397,21 @@ struct SdlVideo::Impl {
     // (or moved further) at the end of what this frame shares with the last one.
     constexpr size_t kNoLayer = SIZE_MAX;
     size_t start = 0, keepAt = kNoLayer;
+    const Dimmed last = dimmed;  // only the next frame can take it
+    dimmed = {};
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
         uint32_t dim = 0;
-        if (shared > layer.commands && Dims(list, layer.commands, dim)) {
+        const bool dims = shared > layer.commands && Dims(list, layer.commands, dim);
+        if (dims && !(last.commands == layer.commands && last.colour == dim)) {
           DimFromLayer(dim);
           ++layer.commands;
         } else {
+          if (dims) {
+            DimFromSurface(dim);
+            ++layer.commands;
+          }
           // Where this frame paints opaque pixels before the layer moves on, what is under them
           // need not be put back: a grown panel's middle covers most of what it drew last frame.
           const size_t until = shared > layer.commands ? shared : list.commands.size();
@@ -1592,6 +1478,11 @@ struct SdlVideo::Impl {
           bool valid = static_cast<size_t>(c.firstVertex) + c.vertexCount <= list.vertices.size();
           if (software) {
             if (valid) DrawSoftware(list, c);
+            uint32_t dim = 0;
+            if (ci == start && start > 0 && start == layer.commands && surface && Dims(list, ci, dim)) {
+              dimmed = {ci, dim};
+              changedDim = {0, 0, 0, 0};
+            }
             ++ci;
             continue;
           }

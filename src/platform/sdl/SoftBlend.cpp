@@ -1,0 +1,282 @@
+#include "platform/sdl/SoftBlend.h"
+
+#include <algorithm>
+#include <cassert>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::blend {
+
+namespace {
+
+#if defined(__SSE2__)
+// Eight 16-bit lanes (two pixels): x / 255, rounded.
+inline __m128i Div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+// Over for two unpacked pixels; the alpha lane of `s` is treated as 255 so the same formula
+// yields a + dst.a * (1 - a).
+inline __m128i Over2(__m128i s, __m128i d) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  __m128i s1 = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s1, a), _mm_mullo_epi16(d, ia)));
+}
+#endif
+
+// SDL_SoftStretchLinear's sampling along one axis, reproduced so that a piece stretched here
+// is the piece SDL would have stretched: destination pixel i reads source pixels `first` and
+// `first + 1` with weights (128 - f) and f, in 16.16 fixed point with 7 bits of fraction.
+// The edges repeat the outermost source pixels.
+struct Axis {
+  int start = 0, step = 0, leftPad = 0, rightPad = 0, dstN = 0, srcN = 0;
+
+  Axis(int src, int dst) : dstN(dst), srcN(src) {
+    step = static_cast<int>((static_cast<uint32_t>(src) << 16) / static_cast<uint32_t>(dst));
+    // The first destination centre, in source coordinates, rounded as SDL rounds it.
+    start = static_cast<int>((static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    int fp = start;
+    for (int i = 0; i < dst; ++i, fp += step) {
+      if (fp < 0) ++leftPad;
+      else if ((fp >> 16) > src - 2) ++rightPad;
+    }
+  }
+  // Destination pixel i: its first source pixel (never below 0) and the second's weight.
+  void Tap(int i, int& first, int& f) const {
+    if (i < leftPad) {
+      first = 0;
+      f = 0;
+    } else if (i >= dstN - rightPad) {
+      first = std::max(0, srcN - 2);
+      f = srcN >= 2 ? 128 : 0;
+    } else {
+      const int fp = start + i * step;
+      first = fp >> 16;
+      f = (fp >> 9) & 127;
+    }
+  }
+};
+
+inline uint64_t Unpack(uint32_t p) {
+  return uint64_t(p & 0xFF) | uint64_t((p >> 8) & 0xFF) << 16 | uint64_t((p >> 16) & 0xFF) << 32 |
+         uint64_t(p >> 24) << 48;
+}
+
+// Two vertically filtered texels `v0`, `v1` (16 bits a channel) mixed horizontally.
+inline uint32_t Mix(uint64_t v0, uint64_t v1, uint32_t w) {
+  const uint32_t w0 = w & 0xFFFF, w1 = w >> 16;
+  uint32_t p = 0;
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t a = uint32_t(v0 >> (16 * c)) & 0xFFFF, b = uint32_t(v1 >> (16 * c)) & 0xFFFF;
+    p |= ((a * w0 + b * w1) >> 14) << (8 * c);
+  }
+  return p;
+}
+
+// Source columns [0, n) of rows r0 and r1 mixed with weights (128 - f, f), into `out`.
+void FilterRows(const uint32_t* r0, const uint32_t* r1, int n, int f, uint64_t* out) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w0 = _mm_set1_epi16(static_cast<short>(128 - f)), w1 = _mm_set1_epi16(static_cast<short>(f));
+  for (; k + 4 <= n; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 2), hi);
+  }
+#endif
+  const uint64_t g0 = uint64_t(128 - f), g1 = uint64_t(f);
+  for (; k < n; ++k) out[k] = Unpack(r0[k]) * g0 + Unpack(r1[k]) * g1;  // no lane exceeds 16 bits
+}
+
+}  // namespace
+
+void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
+  int i = 0;
+  const bool plain = mod.identity();
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b),
+                                     static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i sa = _mm_and_si128(sp, alphaMask);
+    if (plain) {
+      int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask));
+      if (opaque == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+        continue;
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) {
+      continue;
+    }
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
+    if (!plain) {
+      slo = Div255x8(_mm_mullo_epi16(slo, modv));
+      shi = Div255x8(_mm_mullo_epi16(shi, modv));
+    }
+    __m128i lo = Over2(slo, _mm_unpacklo_epi8(dp, zero));
+    __m128i hi = Over2(shi, _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(plain ? s[i] : Modulate(s[i], mod), d[i]);
+}
+
+void FillRow(uint32_t* d, int n, uint32_t color) {
+  uint32_t a = color >> 24;
+  if (a == 255) {
+    std::fill(d, d + n, color);
+    return;
+  }
+  if (a == 0) return;
+  int i = 0;
+#if defined(__SSE2__)
+  // Over with one colour: src * a (alpha lane 255 * a) is the same for every pixel, so each
+  // channel is (k + dst * (255 - a)) / 255 with k worked out once.
+  const short sa = static_cast<short>(a);
+  const __m128i k = _mm_set_epi16(static_cast<short>(255 * a), static_cast<short>(((color >> 16) & 0xFF) * a),
+                                  static_cast<short>(((color >> 8) & 0xFF) * a), static_cast<short>((color & 0xFF) * a),
+                                  static_cast<short>(255 * a), static_cast<short>(((color >> 16) & 0xFF) * a),
+                                  static_cast<short>(((color >> 8) & 0xFF) * a), static_cast<short>((color & 0xFF) * a));
+  const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - sa));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = Div255x8(_mm_add_epi16(k, _mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ia)));
+    __m128i hi = Div255x8(_mm_add_epi16(k, _mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ia)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(color, d[i]);
+}
+
+AlphaRuns AlphaRuns::Of(const uint32_t* pixels, int pitch, int w, int h) {
+  AlphaRuns a;
+  a.rowFirst.reserve(static_cast<size_t>(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    a.rowFirst.push_back(static_cast<uint32_t>(a.runs.size()));
+    const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    size_t first = a.runs.size();
+    for (int x = 0; x < w;) {
+      uint32_t al = row[x] >> 24;
+      Kind k = al == 0 ? Clear : al == 255 ? Opaque : Partial;
+      int e = x + 1;
+      while (e < w) {
+        uint32_t ae = row[e] >> 24;
+        if ((ae == 0 ? Clear : ae == 255 ? Opaque : Partial) != k) break;
+        ++e;
+      }
+      if (e - x < kMinRun) k = Partial;
+      if (a.runs.size() > first && a.runs.back().kind == k) a.runs.back().x1 = static_cast<uint16_t>(e);
+      else a.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), k});
+      x = e;
+    }
+  }
+  a.rowFirst.push_back(static_cast<uint32_t>(a.runs.size()));
+  return a;
+}
+
+void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& to, const SDL_Rect& clip,
+                  const Mod& mod, StretchScratch& scratch) {
+  if (part.w <= 0 || part.h <= 0 || to.w <= 0 || to.h <= 0) return;
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&to, &clip, &r)) return;
+  const Axis ax(part.w, to.w), ay(part.h, to.h);
+
+  // The columns of the visible part and the source columns they read.
+  const int n = r.w;
+  scratch.columns.resize(static_cast<size_t>(n));
+  scratch.weights.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    int first, f;
+    ax.Tap(r.x - to.x + i, first, f);
+    scratch.columns[static_cast<size_t>(i)] = first;
+    scratch.weights[static_cast<size_t>(i)] = static_cast<uint32_t>(f) << 16 | static_cast<uint32_t>(128 - f);
+  }
+  const int c0 = scratch.columns.front();
+  const int c1 = std::min(part.w - 1, scratch.columns.back() + 1);
+  const int cols = c1 - c0 + 1;
+  for (int32_t& c : scratch.columns) c -= c0;
+  // One spare entry: a one-texel-wide source reads its only column twice.
+  scratch.rows.resize(static_cast<size_t>(cols) + 1);
+  uint64_t* v = scratch.rows.data();
+  const int32_t* col = scratch.columns.data();
+  const uint32_t* wt = scratch.weights.data();
+  const bool plain = mod.identity();
+
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b),
+                                     static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b));
+  const __m128i full = _mm_set1_epi16(255);
+  // Destination column i: its two texels mixed, as four 32-bit channels.
+  auto mix = [&](int i) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + col[i]));
+    const __m128i pairs = _mm_unpacklo_epi16(k, _mm_srli_si128(k, 8));
+    return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(wt[i]))), 14);
+  };
+#endif
+
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    int first, f;
+    ay.Tap(y - to.y, first, f);
+    const uint32_t* r0 = src.px + static_cast<ptrdiff_t>(part.y + first) * src.pitch + part.x + c0;
+    const uint32_t* r1 = src.px + static_cast<ptrdiff_t>(part.y + std::min(first + 1, part.h - 1)) * src.pitch +
+                         part.x + c0;
+    FilterRows(r0, r1, cols, f, v);
+    v[cols] = v[cols - 1];
+    uint32_t* d = dst.px + static_cast<ptrdiff_t>(y) * dst.pitch + r.x;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2) {
+      __m128i s = _mm_packs_epi32(mix(i), mix(i + 1));
+      if (!plain) s = Div255x8(_mm_mullo_epi16(s, modv));
+      // Lanes 3 and 7 hold the two alphas.
+      const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi16(s, full)) & 0xC0C0;
+      if (opaque == 0xC0C0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(s, s));
+        continue;
+      }
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi16(s, zero)) & 0xC0C0) == 0xC0C0) continue;
+      const __m128i dp = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i)), zero);
+      const __m128i o = Over2(s, dp);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(o, o));
+    }
+#endif
+    for (; i < n; ++i) {
+      const uint32_t t = Mix(v[col[i]], v[col[i] + 1], wt[i]);
+      d[i] = Over(plain ? t : Modulate(t, mod), d[i]);
+    }
+  }
+}
+
+void StretchColumn(Pixels src, int x, int y, int srcH, int h, uint32_t* out) {
+  if (srcH <= 0 || h <= 0) return;
+  const Axis ay(srcH, h);
+  for (int i = 0; i < h; ++i) {
+    int first, f;
+    ay.Tap(i, first, f);
+    const uint32_t a = src.px[static_cast<ptrdiff_t>(y + first) * src.pitch + x];
+    const uint32_t b = src.px[static_cast<ptrdiff_t>(y + std::min(first + 1, srcH - 1)) * src.pitch + x];
+    const uint64_t v = Unpack(a) * uint64_t(128 - f) + Unpack(b) * uint64_t(f);
+    out[i] = Mix(v, v, 128);  // one column: the second texel's weight is all of it
+  }
+}
+
+}  // namespace engine::blend
