@@ -447,6 +447,40 @@ TEST_F(TextRendererTest, RunsAreReusedAcrossLabelsAndTheCacheIsBounded) {
   EXPECT_EQ(text->cachedRuns(), 0u);
 }
 
+// A pop-up growing in lays its labels out at a new size in every frame, and the font handles
+// of earlier sizes are set to the new ones: what they draw must be what a font opened at that
+// size draws, outline included.
+TEST_F(TextRendererTest, AFontSetToANewSizeDrawsAsOneOpenedAtIt) {
+  auto label = [](int px, bool outline) {
+    DrawCommand c = Line("Settings: Vibration", float(px));
+    c.outline = outline;
+    c.outlineWidth = 3;
+    c.outlineColor = Color(0.2f, 0, 0.4f, 1);
+    return c;
+  };
+  auto pixels = [](SDL_Surface* s) {
+    std::vector<uint32_t> px;
+    if (!s) return px;
+    px.push_back(uint32_t(s->w));
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      px.insert(px.end(), row, row + s->w);
+    }
+    SDL_FreeSurface(s);
+    return px;
+  };
+  for (bool outline : {false, true}) {
+    SCOPED_TRACE(outline ? "outlined" : "plain");
+    for (int px = 20; px <= 44; ++px)
+      if (px != 33) pixels(text->Rasterise(label(px, outline)));
+    const std::vector<uint32_t> grown = pixels(text->Rasterise(label(33, outline)));
+    TextRenderer fresh(nullptr);
+    const std::vector<uint32_t> opened = pixels(fresh.Rasterise(label(33, outline)));
+    ASSERT_FALSE(opened.empty());
+    EXPECT_TRUE(grown == opened) << "the label differs from one drawn by a font opened at its size";
+  }
+}
+
 // A broken fonts list costs the other scripts, never the game: Latin still draws and the
 // problem is named.
 TEST(TextFonts, AMalformedFontsListIsReportedAndLatinStillDraws) {

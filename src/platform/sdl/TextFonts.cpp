@@ -27,6 +27,8 @@ constexpr const char* kSlotNames[kFontSlotCount] = {"Latin", "Thai", "Arabic", "
 constexpr const char* kRegionNames[4] = {"Japanese", "Korean", "SimplifiedChinese",
                                          "TraditionalChinese"};
 constexpr size_t kMaxHandles = 48;
+// Open handles of one font at different sizes before one is set to another size instead.
+constexpr int kSizesPerFont = 6;
 
 // The standard font folders of a Debian system, plus the user's own.
 std::vector<fs::path> FontDirs() {
@@ -177,6 +179,22 @@ TTF_Font* FontSet::Open(FontSlot slot, CjkRegion region, int px, int outline) {
       return h.font;
     }
   if (!face) return nullptr;
+  // A pop-up growing in asks for a new size of the same font in every frame. Opening each
+  // anew parses the file and makes SDL_ttf's shaper plan again (most of laying out a label
+  // the first time); a handle of that font not used since the last Trim() is set to the new
+  // size instead, which keeps both.
+  Handle* spare = nullptr;
+  int sameFont = 0;
+  for (auto& h : handles_)
+    if (h.slot == s && h.face == face.index && h.outline == outline) {
+      ++sameFont;
+      if (h.lastUse <= trimmedAt_ && (!spare || h.lastUse < spare->lastUse)) spare = &h;
+    }
+  if (spare && sameFont >= kSizesPerFont && TTF_SetFontSize(spare->font, px) == 0) {
+    spare->px = px;
+    spare->lastUse = clock_;
+    return spare->font;
+  }
   TTF_Font* font = OpenFile(face.file, px, face.index);
   if (!font) {
     Log::Warning("Text: cannot open " + face.file + ": " + TTF_GetError());
@@ -190,6 +208,7 @@ TTF_Font* FontSet::Open(FontSlot slot, CjkRegion region, int px, int outline) {
 }
 
 void FontSet::Trim() {
+  trimmedAt_ = clock_;
   while (handles_.size() > kMaxHandles) {
     auto it = std::min_element(handles_.begin(), handles_.end(),
                                [](const Handle& a, const Handle& b) { return a.lastUse < b.lastUse; });

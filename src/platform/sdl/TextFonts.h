@@ -46,7 +46,8 @@ class FontSet {
   FontFace Face(FontSlot slot, CjkRegion region);
 
   // An open handle at `px` pixels with an outline of `outline` pixels (0: none); null when the
-  // slot has no file or the file cannot be opened. Handles stay valid until Trim().
+  // slot has no file or the file cannot be opened. Handles stay valid, at their size, until
+  // Trim(); after it a handle may be closed or set to another size.
   TTF_Font* Open(FontSlot slot, CjkRegion region, int px, int outline);
   // Closes the least recently used handles past the limit; call only between layouts.
   void Trim();
@@ -82,6 +83,7 @@ class FontSet {
   bool cjkFacesFound_ = false;
   std::vector<Handle> handles_;
   uint64_t clock_ = 0;
+  uint64_t trimmedAt_ = 0;  // clock_ at the last Trim()
   // Small handles that answer "has this glyph?", one per slot, never evicted.
   std::array<TTF_Font*, kFontSlotCount> probe_{};
 };
