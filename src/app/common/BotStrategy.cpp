@@ -1,6 +1,7 @@
 #include "app/common/BotStrategy.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -111,28 +112,49 @@ std::optional<Strategy> StrategyFromName(const std::string& name) {
 
 const char* StrategyName(Strategy s) { return s == Strategy::Greedy ? "greedy" : "lookahead"; }
 
-double ScoreMove(const Board& before, const MoveResult& r, std::span<const int> chain) {
+namespace {
+
+// What the score needs of the board before a move; the same for every candidate of that board.
+struct Before {
+  bool iceLeft = false;
+  bool thunderLeft = false;
+  int done = 0;
+  int gap = -1;  // LightningGap, worked out only where the score asks for it
+  explicit Before(const Board& b) {
+    iceLeft = b.Remaining(TargetType::Ice) > 0;
+    thunderLeft = b.Remaining(TargetType::Thunder) > 0;
+    for (const Target& t : b.targets) done += t.Remaining() == 0;
+    if (thunderLeft) gap = LightningGap(b);
+  }
+};
+
+double Score(const Before& before, const MoveResult& r, std::span<const int> chain) {
   // Rough moves of progress per unit: a colour target fills by three or four balls a move,
   // ice breaks after three hits, and special balls are rare, so each one is worth a move.
   constexpr std::array<double, kTargetTypes> kWorth = {0.28, 0.28, 0.28, 0.28, 1.0, 1.0, 1.2};
   double s = 0;
   for (int t = 0; t < kTargetTypes; ++t) s += kWorth[size_t(t)] * r.progress[size_t(t)];
-  if (before.Remaining(TargetType::Ice) > 0) s += 0.4 * r.iceHits;
+  if (before.iceLeft) s += 0.4 * r.iceHits;
   // Finishing a target, and above all the level, is worth more than its balls.
-  int doneBefore = 0, doneAfter = 0;
-  for (const Target& t : before.targets) doneBefore += t.Remaining() == 0;
+  int doneAfter = 0;
   for (const Target& t : r.after.targets) doneAfter += t.Remaining() == 0;
-  s += 0.3 * (doneAfter - doneBefore);
+  s += 0.3 * (doneAfter - before.done);
   if (r.after.AllTargetsMet()) s += 1000.0 + 0.01 * r.after.movesLeft;
   // Lightning only strikes across a row: bringing a pair closer together is a step to it.
-  if (before.Remaining(TargetType::Thunder) > 0) {
-    int gapBefore = LightningGap(before), gapAfter = LightningGap(r.after);
-    if (gapBefore > 0 && gapAfter >= 0) s += 0.25 * (gapBefore - gapAfter);
+  if (before.thunderLeft && before.gap > 0) {
+    const int gapAfter = LightningGap(r.after);
+    if (gapAfter >= 0) s += 0.25 * (before.gap - gapAfter);
   }
   // Long chains earn stars; a small nudge towards them when nothing else decides.
   int n = int(chain.size());
   s += 0.01 * n + (n >= 5 ? 0.03 * std::min((n - 3) / 2, 3) : 0.0);
   return s;
+}
+
+}  // namespace
+
+double ScoreMove(const Board& before, const MoveResult& r, std::span<const int> chain) {
+  return Score(Before(before), r, chain);
 }
 
 namespace {
@@ -143,26 +165,69 @@ int LightningCount(const Board& b) {
   return n;
 }
 
+// Count adds up cell by cell, so a chain's tally is the sum of its cells' tallies. A cell's
+// tally alone is packed a byte per field, the seven reports and then the ice hits: adding the
+// words adds the fields, and no field of a chain passes 255 while a cell adds at most 3.
+constexpr int kPackedFields = rules::kReports + 1;
+static_assert(kPackedFields * 8 <= 64 && 3 * rules::kMaxCells <= 255, "a chain's packed tally fits a word");
+uint64_t Pack(const rules::Tally& t) {
+  uint64_t w = 0;
+  for (int k = 0; k < kPackedFields; ++k) {
+    const int v = k < rules::kReports ? t.reports[size_t(k)] : t.iceHits;
+    assert(v >= 0 && v <= 3);
+    w |= uint64_t(v) << (8 * k);
+  }
+  return w;
+}
+void Unpack(uint64_t w, rules::Tally& t) {
+  for (int k = 0; k < rules::kReports; ++k) t.reports[size_t(k)] = int((w >> (8 * k)) & 0xff);
+  t.iceHits = int((w >> (8 * rules::kReports)) & 0xff);
+}
+
+// A board's part in scoring its candidates, worked out once for all of them.
+struct Candidates {
+  const Board& b;
+  Before before;
+  int lightning;
+  rules::CellSet crosses;
+  std::array<uint64_t, rules::kMaxCells> alone{};  // each cell's tally, packed
+  std::array<int, rules::kMaxCells> aloneCleared{};
+  explicit Candidates(const Board& board) : b(board), before(board), lightning(LightningCount(board)) {
+    for (int i = 0; i < b.size(); ++i) {
+      if (b.cells[size_t(i)].kind == Kind::Cross) crosses.Add(i);
+      rules::Tally t;
+      rules::Count(b, std::span<const int>(&i, 1), t);
+      alone[size_t(i)] = Pack(t);
+      aloneCleared[size_t(i)] = t.cleared;
+    }
+  }
+};
+
 // ScoreMove without building the board after the move when it cannot matter: with fewer than
 // two lightning balls nothing the fall does can strike or bring a pair together, and the score
 // needs only the targets. Scores every candidate of a move, so it has to be cheap.
-double QuickScore(const Board& b, std::span<const int> chain, int lightning) {
+double QuickScore(const Candidates& c, std::span<const int> chain) {
   Scratch& s = Buffers();
-  if (lightning >= 2) {
+  const Board& b = c.b;
+  if (c.lightning >= 2) {
     Apply(b, chain, s.move);
-    return ScoreMove(b, s.move, chain);
+    return Score(c.before, s.move, chain);
   }
   // Without a cross ball a chain clears just its own cells, in its own order: the scoring of
   // most candidates needs no list of cleared cells.
-  const bool crosses = std::any_of(chain.begin(), chain.end(),
-                                   [&](int i) { return b.cells[size_t(i)].kind == Kind::Cross; });
-  std::span<const int> cleared = chain;
+  const bool crosses = std::any_of(chain.begin(), chain.end(), [&](int i) { return c.crosses.Has(i); });
+  rules::Tally t;
   if (crosses) {
     rules::ClearedBy(b, chain, s.cleared);
-    cleared = s.cleared;
+    rules::Count(b, s.cleared, t);
+  } else {
+    uint64_t sum = 0;
+    for (int i : chain) {
+      sum += c.alone[size_t(i)];
+      t.cleared += c.aloneCleared[size_t(i)];
+    }
+    Unpack(sum, t);
   }
-  rules::Tally t;
-  rules::Count(b, cleared, t);
   MoveResult& r = s.move;
   r.after.targets = b.targets;
   r.after.movesLeft = std::max(0, b.movesLeft - 1);
@@ -171,7 +236,7 @@ double QuickScore(const Board& b, std::span<const int> chain, int lightning) {
   r.iceHits = t.iceHits;
   r.strikes = 0;
   r.cleared = t.cleared;
-  return ScoreMove(b, r, chain);
+  return Score(c.before, r, chain);
 }
 
 }  // namespace
@@ -183,8 +248,8 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   if (search.count() == 0) return std::nullopt;
   std::vector<Scored>& scored = buf.scored;
   scored.clear();
-  const int lightning = LightningCount(b);
-  for (size_t i = 0; i < search.count(); ++i) scored.push_back({QuickScore(b, search.chain(i), lightning), i});
+  const Candidates now(b);
+  for (size_t i = 0; i < search.count(); ++i) scored.push_back({QuickScore(now, search.chain(i)), i});
   // Ties go to the chain found first, so a board always gets the same answer. Only the best
   // few are ever looked at.
   const size_t kWidth = 10;
@@ -204,11 +269,10 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   for (size_t k = 0; k < top; ++k) {
     const Scored& c = scored[k];
     const Board after = Apply(b, search.chain(c.i)).after;
-    const int lightningAfter = LightningCount(after);
+    const Candidates then(after);
     double next = 0;
     buf.next.Enumerate(after, 6000);
-    for (size_t f = 0; f < buf.next.count(); ++f)
-      next = std::max(next, QuickScore(after, buf.next.chain(f), lightningAfter));
+    for (size_t f = 0; f < buf.next.count(); ++f) next = std::max(next, QuickScore(then, buf.next.chain(f)));
     double total = c.s + kDiscount * next;
     if (total > bestTotal + 1e-9) {
       bestTotal = total;
