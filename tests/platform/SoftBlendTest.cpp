@@ -65,8 +65,10 @@ TEST(SoftBlend, StretchedPieceIsSdlsScalerThenTheBlender) {
   };
   SDL_Surface* src = Source(SW, SH, 3);
   blend::StretchScratch scratch;  // shared, as the renderer shares it between draws
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const bool was = blend::UseWideVectors(false);
+  for (const Case& c : cases) for (bool wide : {false, true}) {
+    blend::UseWideVectors(wide);
+    SCOPED_TRACE(std::string(c.name) + (blend::WideVectors() ? ", 256-bit" : ", 128-bit"));
     std::vector<uint32_t> fused = Background(TW, TH), reference = fused;
     blend::StretchBlend({static_cast<const uint32_t*>(src->pixels), src->pitch / 4}, c.part, {fused.data(), TW}, c.to,
                         c.clip, c.mod, scratch);
@@ -91,6 +93,7 @@ TEST(SoftBlend, StretchedPieceIsSdlsScalerThenTheBlender) {
         first = "first at (" + std::to_string(i % TW) + ", " + std::to_string(i / TW) + ")";
     EXPECT_EQ(wrong, 0) << first;
   }
+  blend::UseWideVectors(was);
   SDL_FreeSurface(src);
 }
 
@@ -118,12 +121,15 @@ namespace {
 
 TEST(SoftBlend, FilledRowIsOverAtEveryPixel) {
   const std::vector<uint32_t> under = Background(37, 1);
-  for (uint32_t colour : {0xB8050014u, 0x01FFFFFFu, 0xFE808080u, 0x00123456u, 0xFF00FF00u}) {
-    SCOPED_TRACE(std::to_string(colour));
+  const bool was = blend::UseWideVectors(false);
+  for (uint32_t colour : {0xB8050014u, 0x01FFFFFFu, 0xFE808080u, 0x00123456u, 0xFF00FF00u}) for (bool wide : {false, true}) {
+    blend::UseWideVectors(wide);
+    SCOPED_TRACE(std::to_string(colour) + (blend::WideVectors() ? ", 256-bit" : ", 128-bit"));
     std::vector<uint32_t> row = under;
     blend::FillRow(row.data(), int(row.size()), colour);
     for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i], blend::Over(colour, under[i])) << "pixel " << i;
   }
+  blend::UseWideVectors(was);
 }
 
 }  // namespace

@@ -874,15 +874,23 @@ struct SdlVideo::Impl {
   }
 
   void DirectFill(const SDL_Rect& rect, SDL_Color c) {
+    const uint32_t color = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                           static_cast<uint32_t>(c.g) << 8 | c.b;
+    DirectFillRows(rect, &color, 0, {});
+  }
+  // Each row of `rect` (viewport coordinates) filled with its colour, modulated: row k with
+  // rows[k * step] (ARGB), so a gradient piece is one call however tall it is.
+  void DirectFillRows(const SDL_Rect& rect, const uint32_t* rows, int step, const blend::Mod& mod) {
     SyncSdl();
     SDL_Rect dst{rect.x + viewport.x, rect.y + viewport.y, rect.w, rect.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
     Touch(r);
-    uint32_t color = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-                     static_cast<uint32_t>(c.g) << 8 | c.b;
-    for (int row = r.y; row < r.y + r.h; ++row)
+    const bool plain = mod.identity();
+    for (int row = r.y; row < r.y + r.h; ++row) {
+      const uint32_t p = rows[static_cast<ptrdiff_t>(row - dst.y) * step];
       blend::FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x,
-                     r.w, color);
+                     r.w, plain ? p : blend::Modulate(p, mod));
+    }
   }
 
   void ApplyClip() {
@@ -1076,18 +1084,13 @@ struct SdlVideo::Impl {
       if (surface && straight && resized && inside && tex->pixels) {
         if (dst.w <= 0 || dst.h <= 0) continue;
         const Piece& piece = PieceOf(c.texture, *tex, src);
-        auto fill = [&](const SDL_Rect& r, uint32_t p) {
-          if (!mod.identity()) p = blend::Modulate(p, mod);
-          DirectFill(r, {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
-                         static_cast<Uint8>(p >> 24)});
-        };
         if (piece.kind == Piece::OneColour) {
-          fill(dst, piece.colour);
+          DirectFillRows(dst, &piece.colour, 0, mod);
           continue;
         }
         if (piece.kind == Piece::RowColours && dst.h <= 4096) {
           StretchRows(*tex, src, dst.h);
-          for (int y = 0; y < dst.h; ++y) fill({dst.x, dst.y + y, dst.w, 1}, rowColours[static_cast<size_t>(y)]);
+          DirectFillRows(dst, rowColours.data(), 1, mod);
           continue;
         }
         if (const Scaled* pre = ScaledCopy(c.texture, *tex, src, dst.w, dst.h)) {

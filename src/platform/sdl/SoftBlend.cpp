@@ -6,6 +6,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 256-bit forms of the hot loops, chosen when the processor runs them (GCC and Clang on x86-64).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORBLINK_WIDE_VECTORS 1
+#include <immintrin.h>
+#endif
 
 namespace engine::blend {
 
@@ -97,7 +102,146 @@ void FilterRows(const uint32_t* r0, const uint32_t* r1, int n, int f, uint64_t* 
   for (; k < n; ++k) out[k] = Unpack(r0[k]) * g0 + Unpack(r1[k]) * g1;  // no lane exceeds 16 bits
 }
 
+// Destination columns [0, n) of one row: their texel pairs in `v` (col[i], col[i] + 1) mixed
+// with weights wt[i], modulated and blended into `d`.
+// Blending a clear texel leaves the pixel as it was and an opaque one replaces it, to the bit,
+// so every texel is blended: testing for them would cost more in missed branches along a
+// piece's soft edges than it saves.
+void MixRow(const uint64_t* v, const int32_t* col, const uint32_t* wt, int n, uint32_t* d, const Mod& mod) {
+  const bool plain = mod.identity();
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b),
+                                     static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                     static_cast<short>(mod.g), static_cast<short>(mod.b));
+  // Destination column i: its two texels mixed, as four 32-bit channels.
+  auto mix = [&](int k) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + col[k]));
+    const __m128i pairs = _mm_unpacklo_epi16(t, _mm_srli_si128(t, 8));
+    return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(wt[k]))), 14);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i s0 = _mm_packs_epi32(mix(i), mix(i + 1)), s1 = _mm_packs_epi32(mix(i + 2), mix(i + 3));
+    if (!plain) {
+      s0 = Div255x8(_mm_mullo_epi16(s0, modv));
+      s1 = Div255x8(_mm_mullo_epi16(s1, modv));
+    }
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i o0 = Over2(s0, _mm_unpacklo_epi8(dp, zero)), o1 = Over2(s1, _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(o0, o1));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t t = Mix(v[col[i]], v[col[i] + 1], wt[i]);
+    d[i] = Over(plain ? t : Modulate(t, mod), d[i]);
+  }
+}
+
+#if defined(ORBLINK_WIDE_VECTORS)
+// The same in 256-bit registers, for processors that have AVX2: the same arithmetic on twice
+// the pixels per instruction, so the same bits.
+#define WIDE __attribute__((target("avx2")))
+
+WIDE inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+WIDE inline __m256i Over4(__m256i s, __m256i d) {
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  __m256i s1 = _mm256_or_si256(s, _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
+  return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s1, a), _mm256_mullo_epi16(d, ia)));
+}
+WIDE inline __m256i ModV(const Mod& m) {
+  const short a = static_cast<short>(m.a), r = static_cast<short>(m.r), g = static_cast<short>(m.g),
+              b = static_cast<short>(m.b);
+  return _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+}
+
+WIDE void FilterRowsWide(const uint32_t* r0, const uint32_t* r1, int n, int f, uint64_t* out) {
+  const __m256i w0 = _mm256_set1_epi16(static_cast<short>(128 - f)), w1 = _mm256_set1_epi16(static_cast<short>(f));
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k)));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_add_epi16(_mm256_mullo_epi16(a, w0), _mm256_mullo_epi16(b, w1)));
+  }
+  const uint64_t g0 = uint64_t(128 - f), g1 = uint64_t(f);
+  for (; k < n; ++k) out[k] = Unpack(r0[k]) * g0 + Unpack(r1[k]) * g1;
+}
+
+// The texel pairs of destination columns a and b, each in its own half.
+WIDE inline __m256i PairsWide(const uint64_t* v, const int32_t* col, int a, int b) {
+  const __m256i t = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + col[a]))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + col[b])), 1);
+  return _mm256_unpacklo_epi16(t, _mm256_srli_si256(t, 8));
+}
+
+WIDE void MixRowWide(const uint64_t* v, const int32_t* col, const uint32_t* wt, int n, uint32_t* d, const Mod& mod) {
+  const bool plain = mod.identity();
+  const __m256i modv = ModV(mod);
+  const __m256i firstAndThird = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+  const __m256i secondAndFourth = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i w = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(wt + i)));
+    const __m256i ac = _mm256_srli_epi32(_mm256_madd_epi16(PairsWide(v, col, i, i + 2), _mm256_permutevar8x32_epi32(w, firstAndThird)), 14);
+    const __m256i bd = _mm256_srli_epi32(_mm256_madd_epi16(PairsWide(v, col, i + 1, i + 3), _mm256_permutevar8x32_epi32(w, secondAndFourth)), 14);
+    __m256i s = _mm256_packs_epi32(ac, bd);  // halves: columns i, i + 1 | i + 2, i + 3
+    if (!plain) s = Div255x16(_mm256_mullo_epi16(s, modv));
+    const __m256i o = Over4(s, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i))));
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(o, o), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm256_castsi256_si128(packed));
+  }
+  for (; i < n; ++i) {
+    const uint32_t t = Mix(v[col[i]], v[col[i] + 1], wt[i]);
+    d[i] = Over(plain ? t : Modulate(t, mod), d[i]);
+  }
+}
+
+WIDE void FillRowWide(uint32_t* d, int n, uint32_t color) {
+  const uint32_t a = color >> 24;
+  auto k = [&](int shift) { return static_cast<short>(((color >> shift) & 0xFF) * a); };
+  const short ka = static_cast<short>(255 * a);
+  const __m256i kv = _mm256_set_epi16(ka, k(16), k(8), k(0), ka, k(16), k(8), k(0), ka, k(16), k(8), k(0), ka, k(16),
+                                      k(8), k(0));
+  const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - a));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = Div255x16(_mm256_add_epi16(kv, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), ia)));
+    const __m256i hi = Div255x16(_mm256_add_epi16(kv, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), ia)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) d[i] = Over(color, d[i]);
+}
+#undef WIDE
+#endif
+
+bool wideWanted = true;
+
+bool Wide() {
+#if defined(ORBLINK_WIDE_VECTORS)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && wideWanted;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
+
+bool UseWideVectors(bool on) {
+  const bool was = wideWanted;
+  wideWanted = on;
+  return was;
+}
+bool WideVectors() { return Wide(); }
 
 void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
   int i = 0;
@@ -143,6 +287,9 @@ void FillRow(uint32_t* d, int n, uint32_t color) {
     return;
   }
   if (a == 0) return;
+#if defined(ORBLINK_WIDE_VECTORS)
+  if (Wide()) return FillRowWide(d, n, color);
+#endif
   int i = 0;
 #if defined(__SSE2__)
   // Over with one colour: src * a (alpha lane 255 * a) is the same for every pixel, so each
@@ -216,53 +363,26 @@ void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& 
   uint64_t* v = scratch.rows.data();
   const int32_t* col = scratch.columns.data();
   const uint32_t* wt = scratch.weights.data();
-  const bool plain = mod.identity();
-
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
-                                     static_cast<short>(mod.g), static_cast<short>(mod.b),
-                                     static_cast<short>(mod.a), static_cast<short>(mod.r),
-                                     static_cast<short>(mod.g), static_cast<short>(mod.b));
-  const __m128i full = _mm_set1_epi16(255);
-  // Destination column i: its two texels mixed, as four 32-bit channels.
-  auto mix = [&](int i) {
-    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + col[i]));
-    const __m128i pairs = _mm_unpacklo_epi16(k, _mm_srli_si128(k, 8));
-    return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(wt[i]))), 14);
-  };
-#endif
-
+  const bool wide = Wide();
   for (int y = r.y; y < r.y + r.h; ++y) {
     int first, f;
     ay.Tap(y - to.y, first, f);
     const uint32_t* r0 = src.px + static_cast<ptrdiff_t>(part.y + first) * src.pitch + part.x + c0;
     const uint32_t* r1 = src.px + static_cast<ptrdiff_t>(part.y + std::min(first + 1, part.h - 1)) * src.pitch +
                          part.x + c0;
-    FilterRows(r0, r1, cols, f, v);
-    v[cols] = v[cols - 1];
     uint32_t* d = dst.px + static_cast<ptrdiff_t>(y) * dst.pitch + r.x;
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + 2 <= n; i += 2) {
-      __m128i s = _mm_packs_epi32(mix(i), mix(i + 1));
-      if (!plain) s = Div255x8(_mm_mullo_epi16(s, modv));
-      // Lanes 3 and 7 hold the two alphas.
-      const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi16(s, full)) & 0xC0C0;
-      if (opaque == 0xC0C0) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(s, s));
-        continue;
-      }
-      if ((_mm_movemask_epi8(_mm_cmpeq_epi16(s, zero)) & 0xC0C0) == 0xC0C0) continue;
-      const __m128i dp = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i)), zero);
-      const __m128i o = Over2(s, dp);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(o, o));
+#if defined(ORBLINK_WIDE_VECTORS)
+    if (wide) {
+      FilterRowsWide(r0, r1, cols, f, v);
+      v[cols] = v[cols - 1];
+      MixRowWide(v, col, wt, n, d, mod);
+      continue;
     }
 #endif
-    for (; i < n; ++i) {
-      const uint32_t t = Mix(v[col[i]], v[col[i] + 1], wt[i]);
-      d[i] = Over(plain ? t : Modulate(t, mod), d[i]);
-    }
+    (void)wide;
+    FilterRows(r0, r1, cols, f, v);
+    v[cols] = v[cols - 1];
+    MixRow(v, col, wt, n, d, mod);
   }
 }
 

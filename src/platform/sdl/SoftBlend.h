@@ -38,6 +38,12 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
   return oa << 24 | r << 16 | g << 8 | b;
 }
 
+// The hot loops have 256-bit forms, used where the processor has AVX2; they give the same
+// bits. Off, the 128-bit forms run everywhere (tests compare the two). Returns the setting
+// it replaces.
+bool UseWideVectors(bool on);
+bool WideVectors();  // in use now
+
 // n texels of `s`, modulated, over n pixels of `d`.
 void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod);
 // One colour over n pixels of `d`.
