@@ -41,6 +41,7 @@ target_compile_definitions(orblink-tests-web PRIVATE
   ORBLINK_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets" ORBLINK_BINARY_DIR="${CMAKE_BINARY_DIR}")
 target_compile_options(orblink-tests-web PRIVATE -O1)
 target_link_options(orblink-tests-web PRIVATE ${WEB_NODE_LINK} -O1)
+orblink_test_pch(orblink-tests-web)
 
 add_executable(orblink-bot-web src/app/bot.cpp)
 target_link_libraries(orblink-bot-web PRIVATE orblink_web_app)

@@ -13,6 +13,7 @@ by pngquant where that keeps them close to the original. Either tool missing: th
 are served, and the summary says so.
 """
 import argparse
+import concurrent.futures
 import gzip
 import json
 import os
@@ -133,7 +134,10 @@ def main():
     os.makedirs(served, exist_ok=True)
 
     manifest = {"audio": {}}
-    sprite_bytes = sound_bytes = 0
+    # The conversions are separate programs and the packing's slowest part: they run side by
+    # side, one per core this process may use.
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0)))
+    sprites, sounds = [], []
     for root, _, files in os.walk(a.assets):
         for name in sorted(files):
             src = os.path.join(root, name)
@@ -147,21 +151,29 @@ def main():
                     f.write(png_header(src))
                 dst = os.path.join(served, rel)
                 os.makedirs(os.path.dirname(dst), exist_ok=True)
-                optimise_sprite(src, dst, notes)
-                sprite_bytes += os.path.getsize(dst)
+                sprites.append((dst, pool.submit(optimise_sprite, src, dst, notes)))
             elif ext in SOUND_EXT:
                 seconds = wav_seconds(src) if ext == ".wav" else ogg_seconds(src)
                 open(in_bundle, "wb").close()  # the game only asks whether the clip exists
                 dst_base = os.path.join(served, base)
                 os.makedirs(os.path.dirname(dst_base), exist_ok=True)
-                dst = encode_sound(src, dst_base, notes)
-                sound_bytes += os.path.getsize(dst)
-                manifest["audio"][base.replace(os.sep, "/")] = {
-                    "url": os.path.relpath(dst, site).replace(os.sep, "/"),
-                    "seconds": round(seconds, 4),
-                }
+                sounds.append((base, seconds, pool.submit(encode_sound, src, dst_base, notes)))
             else:
                 shutil.copyfile(src, in_bundle)
+    pool.shutdown()
+
+    # .result() raises a conversion's own error here, as the loop did before.
+    sprite_bytes = sound_bytes = 0
+    for dst, job in sprites:
+        job.result()
+        sprite_bytes += os.path.getsize(dst)
+    for base, seconds, job in sounds:
+        dst = job.result()
+        sound_bytes += os.path.getsize(dst)
+        manifest["audio"][base.replace(os.sep, "/")] = {
+            "url": os.path.relpath(dst, site).replace(os.sep, "/"),
+            "seconds": round(seconds, 4),
+        }
 
     with open(os.path.join(stage, "web", "manifest.json"), "w") as f:
         json.dump(manifest, f, indent=1, sort_keys=True)

@@ -37,7 +37,9 @@ const Curl& LoadCurl() {
     }
     auto get = [&](auto& fn, const char* symbol) {
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-      if (!fn && c.missing.empty()) c.missing = std::string("libcurl lacks ") + symbol;
+      // Appended, not `std::string(...) + symbol`: GCC 12 warns falsely (-Warray-bounds)
+      // on that sum once it is inlined here.
+      if (!fn && c.missing.empty()) (c.missing = "libcurl lacks ") += symbol;
     };
     get(c.globalInit, "curl_global_init");
     get(c.init, "curl_easy_init");
