@@ -110,6 +110,14 @@ TEST(ImageLoadTest, AFrameOfNewImagesDrawsEachAndReportsADamagedOneOnce) {
   for (const char* name : {"a", "b", "c", "d"}) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, name[0] == 'a' ? 0xFFFF0000u : name[0] == 'b' ? 0xFF00FF00u : 0xFF0000FFu);
+    if (name[0] == 'd') {  // a palette image: not one libpng reads here, it goes to SDL_image
+      SDL_FreeSurface(s);
+      s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 8, SDL_PIXELFORMAT_INDEX8);
+      ASSERT_TRUE(s);
+      const SDL_Color blue{0, 0, 255, 255};
+      SDL_SetPaletteColors(s->format->palette, &blue, 0, 1);
+      SDL_FillRect(s, nullptr, 0);
+    }
     ASSERT_EQ(IMG_SavePNG(s, (dir.path / "Sprites/LoadTest" / (std::string(name) + ".png")).c_str()), 0);
     SDL_FreeSurface(s);
   }
@@ -145,7 +153,7 @@ TEST(ImageLoadTest, AFrameOfNewImagesDrawsEachAndReportsADamagedOneOnce) {
   EXPECT_EQ(pixel(0), 0xFF0000u);
   EXPECT_EQ(pixel(1), 0x00FF00u);
   EXPECT_EQ(pixel(2), 0xFFFF00u) << "the damaged image is drawn untextured in its tint";
-  EXPECT_EQ(pixel(3), 0x0000FFu);
+  EXPECT_EQ(pixel(3), 0x0000FFu) << "the palette image, read by SDL_image";
   int reports = 0;
   for (const std::string& m : warnings) reports += m.find("Sprites/LoadTest/c") != std::string::npos;
   EXPECT_EQ(reports, 1);

@@ -532,16 +532,20 @@ TEST(SdlAudioOpeningTest, RequestsMadeWhileTheDeviceOpensPlayWhenItIsThere) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlAudioBackend audio;
   AudioBackend::Set(&audio);
-  audio.OpenInBackground();
+  // As the window does it: requests held from the start, the opening begun after the first frame.
+  audio.HoldRequests();
   ASSERT_TRUE(audio.opening());
   audio.Play(1, "Audio/game_bgm", 0.5f, true);
+  audio.Play(3, "Audio/game_ball_link", 1, true);
+  audio.OpenInBackground();
   audio.SetVolume(1, 0.25f);
   audio.Play(2, "Audio/game_victory", 1, false);  // a few seconds long: still due when the device opens
-  audio.Play(3, "Audio/game_ball_link", 1, true);
   audio.Stop(3);
   EXPECT_TRUE(audio.IsPlaying(1));
   EXPECT_FALSE(audio.IsPlaying(3));
   if (!audio.WaitForDevice()) {
+    ASSERT_NE(std::string(std::getenv("SDL_AUDIODRIVER")), "dummy")
+        << "the dummy driver always opens: SDL_mixer is missing or cannot be used";
     EXPECT_NE(&AudioBackend::Get(), &audio) << "without a device the recorder takes over";
     GTEST_SKIP() << "no audio device could be opened";
   }

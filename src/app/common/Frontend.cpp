@@ -40,10 +40,11 @@ int RunWithVideo(const AppOptions& o) {
     return 2;
   }
   // Sound is a nicety: without a device the recorder stands in and the game runs silent.
-  // The device opens beside the start, which does not wait for it (SdlAudioBackend).
+  // The device opens on a thread of its own once the first frame is on screen; what the
+  // start asks to play is kept until then (SdlAudioBackend).
   engine::SdlAudioBackend audio;
   if (!offscreen) {
-    audio.OpenInBackground();
+    audio.HoldRequests();
     engine::AudioBackend::Set(&audio);
   }
 
@@ -75,6 +76,7 @@ int RunWithVideo(const AppOptions& o) {
     video.Render(list);
     if (first) {
       first = false;
+      if (!offscreen) audio.OpenInBackground();
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
       Log::Info("first frame presented " + std::to_string(int(ms)) + " ms after start");
     }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -16,10 +18,66 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/LazyLibrary.h"
 
 namespace engine {
 
 namespace {
+// SDL_mixer, with the decoders it brings (FluidSynth, libmodplug, Opus, FLAC, ...), is a fifth
+// of the libraries the game would load before main: opened by whoever opens the device, in a
+// window the thread started after the first frame (LazyLibrary.h). Its calls go through this
+// table.
+struct Mixer {
+  LazyLibrary lib{{"libSDL2_mixer-2.0.so.0"}, "SDL_mixer"};
+  int (*Init)(int) = nullptr;
+  void (*Quit)() = nullptr;
+  int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+  void (*CloseAudio)() = nullptr;
+  int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+  int (*AllocateChannels)(int) = nullptr;
+  Mix_Music* (*LoadMUS)(const char*) = nullptr;
+  void (*FreeMusic)(Mix_Music*) = nullptr;
+  Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+  void (*FreeChunk)(Mix_Chunk*) = nullptr;
+  double (*MusicDuration)(Mix_Music*) = nullptr;
+  int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+  int (*PlayMusic)(Mix_Music*, int) = nullptr;
+  int (*Playing)(int) = nullptr;
+  int (*PlayingMusic)() = nullptr;
+  int (*HaltChannel)(int) = nullptr;
+  int (*HaltMusic)() = nullptr;
+  int (*Volume)(int, int) = nullptr;
+  int (*VolumeMusic)(int) = nullptr;
+};
+
+// Made once, by the first caller on any thread; every entry is set when lib.ok().
+const Mixer& Mix() {
+  static const Mixer mixer = [] {
+    Mixer m;
+    m.lib.Bind(m.Init, "Mix_Init");
+    m.lib.Bind(m.Quit, "Mix_Quit");
+    m.lib.Bind(m.OpenAudio, "Mix_OpenAudio");
+    m.lib.Bind(m.CloseAudio, "Mix_CloseAudio");
+    m.lib.Bind(m.QuerySpec, "Mix_QuerySpec");
+    m.lib.Bind(m.AllocateChannels, "Mix_AllocateChannels");
+    m.lib.Bind(m.LoadMUS, "Mix_LoadMUS");
+    m.lib.Bind(m.FreeMusic, "Mix_FreeMusic");
+    m.lib.Bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    m.lib.Bind(m.FreeChunk, "Mix_FreeChunk");
+    m.lib.Bind(m.MusicDuration, "Mix_MusicDuration");
+    m.lib.Bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    m.lib.Bind(m.PlayMusic, "Mix_PlayMusic");
+    m.lib.Bind(m.Playing, "Mix_Playing");
+    m.lib.Bind(m.PlayingMusic, "Mix_PlayingMusic");
+    m.lib.Bind(m.HaltChannel, "Mix_HaltChannel");
+    m.lib.Bind(m.HaltMusic, "Mix_HaltMusic");
+    m.lib.Bind(m.Volume, "Mix_Volume");
+    m.lib.Bind(m.VolumeMusic, "Mix_VolumeMusic");
+    return m;
+  }();
+  return mixer;
+}
+
 int ToMixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
@@ -63,9 +121,9 @@ struct SdlAudioBackend::Impl {
     std::chrono::steady_clock::time_point at;
     uint64_t order = 0;
   };
-  bool opening = false;
+  bool opening = false;  // requests are kept (HoldRequests, OpenInBackground)
   std::thread opener;
-  std::atomic<bool> openerDone{false};
+  std::atomic<bool> openerDone{false};  // `opened` is there to take over
   Device opened;
   std::unordered_map<int, Request> pending;
   uint64_t requests = 0;
@@ -87,27 +145,31 @@ struct SdlAudioBackend::Impl {
 
   static Device OpenDevice() {
     Device d;
+    if (!Mix().lib.ok()) {
+      d.log.emplace_back(true, "Audio: " + Mix().lib.missing() + "; sound is recorded only");
+      return d;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       d.log.emplace_back(true, std::string("Audio: no audio system (") + SDL_GetError() + "); sound is recorded only");
       return d;
     }
     d.sdlAudio = true;
-    d.mixInit = Mix_Init(MIX_INIT_OGG);
-    if ((d.mixInit & MIX_INIT_OGG) == 0) d.log.emplace_back(true, std::string("Audio: no Ogg decoder: ") + Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      d.log.emplace_back(true, std::string("Audio: cannot open the audio device (") + Mix_GetError() +
+    d.mixInit = Mix().Init(MIX_INIT_OGG);
+    if ((d.mixInit & MIX_INIT_OGG) == 0) d.log.emplace_back(true, std::string("Audio: no Ogg decoder: ") + SDL_GetError());
+    if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      d.log.emplace_back(true, std::string("Audio: cannot open the audio device (") + SDL_GetError() +
                                    "); sound is recorded only");
       // Shut here too: SDL's ALSA driver ends its hot-plug thread, which wakes every 100 ms,
       // and a background opening keeps that wait off the frames.
-      if (d.mixInit) Mix_Quit();
+      if (d.mixInit) Mix().Quit();
       d.mixInit = 0;
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       d.sdlAudio = false;
       return d;
     }
     d.ok = true;
-    Mix_QuerySpec(&d.frequency, &d.format, &d.channels);
-    d.mixerChannels = std::max(Mix_AllocateChannels(16), 0);
+    Mix().QuerySpec(&d.frequency, &d.format, &d.channels);
+    d.mixerChannels = std::max(Mix().AllocateChannels(16), 0);
     d.log.emplace_back(false, "Audio: SDL_mixer at " + std::to_string(d.frequency) + " Hz, " +
                                   std::to_string(d.channels) + " channels, driver " +
                                   (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
@@ -115,8 +177,10 @@ struct SdlAudioBackend::Impl {
   }
 
   // The device's state as this backend's; on failure what was started is shut again.
-  bool TakeDevice(Device d) {
-    for (auto& [warning, text] : d.log) warning ? Log::Warning(text) : Log::Info(text);
+  // `quiet` when it is taken only to be closed: the lines would come after the run's own end.
+  bool TakeDevice(Device d, bool quiet = false) {
+    if (!quiet)
+      for (auto& [warning, text] : d.log) warning ? Log::Warning(text) : Log::Info(text);
     sdlAudio = d.sdlAudio;
     mixInit = d.mixInit;
     if (!d.ok) {
@@ -131,35 +195,38 @@ struct SdlAudioBackend::Impl {
     return true;
   }
 
-  void JoinOpener() {
-    if (!opening) return;
-    opener.join();
+  // Ends the holding; what the opening came to, if it ran.
+  std::optional<Device> JoinOpener() {
+    if (opener.joinable()) opener.join();
     opening = false;
+    if (!openerDone) return std::nullopt;
+    openerDone = false;
+    return std::move(opened);
   }
 
   void Close() {
     if (opening) {  // the device may be opening still: it is let go like an open one
-      JoinOpener();
+      std::optional<Device> d = JoinOpener();
       pending.clear();
-      if (!TakeDevice(std::move(opened))) return;
+      if (!d || !TakeDevice(std::move(*d), true)) return;
     }
     if (open) {
-      Mix_HaltChannel(-1);
-      Mix_HaltMusic();
+      Mix().HaltChannel(-1);
+      Mix().HaltMusic();
     }
     for (auto& [p, c] : chunks)
-      if (c) Mix_FreeChunk(c);
+      if (c) Mix().FreeChunk(c);
     chunks.clear();
     for (auto& [p, m] : musics)
-      if (m) Mix_FreeMusic(m);
+      if (m) Mix().FreeMusic(m);
     musics.clear();
     isMusic.clear();
     voices.clear();
     channelOwner.clear();
     musicOwner = -1;
-    if (open) Mix_CloseAudio();
+    if (open) Mix().CloseAudio();
     open = false;
-    if (mixInit) Mix_Quit();
+    if (mixInit) Mix().Quit();
     mixInit = 0;
     if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio = false;
@@ -172,8 +239,8 @@ struct SdlAudioBackend::Impl {
   Mix_Music* Music(const std::string& clip) {
     if (auto it = musics.find(clip); it != musics.end()) return it->second;
     std::string file = File(clip);
-    Mix_Music* m = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
-    if (!m && !file.empty()) Log::Warning("Audio: cannot stream " + clip + ": " + Mix_GetError());
+    Mix_Music* m = file.empty() || !Mix().lib.ok() ? nullptr : Mix().LoadMUS(file.c_str());
+    if (!m && !file.empty()) Log::Warning("Audio: cannot stream " + clip + ": " + SDL_GetError());
     musics.emplace(clip, m);
     return m;
   }
@@ -181,8 +248,9 @@ struct SdlAudioBackend::Impl {
   Mix_Chunk* Chunk(const std::string& clip) {
     if (auto it = chunks.find(clip); it != chunks.end()) return it->second;
     std::string file = File(clip);
-    Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
-    if (!c && !file.empty()) Log::Warning("Audio: cannot load " + clip + ": " + Mix_GetError());
+    Mix_Chunk* c =
+        file.empty() || !Mix().lib.ok() ? nullptr : Mix().LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (!c && !file.empty()) Log::Warning("Audio: cannot load " + clip + ": " + SDL_GetError());
     chunks.emplace(clip, c);
     return c;
   }
@@ -197,7 +265,7 @@ struct SdlAudioBackend::Impl {
     } else if (!file.empty() && std::filesystem::path(file).extension() == ".ogg") {
       // Long Ogg tracks would cost tens of megabytes decoded; short ones play as effects.
       if (Mix_Music* m = Music(clip)) {
-        double d = Mix_MusicDuration(m);
+        double d = Mix().MusicDuration(m);
         music = d > kMusicSeconds || d < 0;
       }
     }
@@ -208,10 +276,10 @@ struct SdlAudioBackend::Impl {
   int FreeChannel() {
     int n = static_cast<int>(channelOwner.size());
     for (int ch = 0; ch < n; ++ch)
-      if (!Mix_Playing(ch)) return ch;
+      if (!Mix().Playing(ch)) return ch;
     // Every channel busy: double them (the mixer keeps the playing ones).
     int want = std::max(8, n * 2);
-    int got = Mix_AllocateChannels(want);
+    int got = Mix().AllocateChannels(want);
     channelOwner.resize(static_cast<size_t>(got), -1);
     return got > n ? n : -1;
   }
@@ -222,11 +290,11 @@ struct SdlAudioBackend::Impl {
     Voice& v = it->second;
     if (v.music) {
       if (musicOwner == voice) {
-        Mix_HaltMusic();
+        Mix().HaltMusic();
         musicOwner = -1;
       }
     } else if (v.channel >= 0 && channelOwner[static_cast<size_t>(v.channel)] == voice) {
-      Mix_HaltChannel(v.channel);
+      Mix().HaltChannel(v.channel);
       channelOwner[static_cast<size_t>(v.channel)] = -1;
     }
     voices.erase(it);
@@ -243,29 +311,40 @@ bool SdlAudioBackend::Open() {
   return m.TakeDevice(Impl::OpenDevice());
 }
 
-void SdlAudioBackend::OpenInBackground() {
+void SdlAudioBackend::HoldRequests() {
   Impl& m = *impl_;
   if (m.open || m.opening) return;
   m.openerDone = false;
+  m.opening = true;
+}
+
+void SdlAudioBackend::OpenInBackground() {
+  Impl& m = *impl_;
+  if (m.open || m.opener.joinable() || m.openerDone) return;  // open, or opening already
+  HoldRequests();
   try {
     m.opener = std::thread([&m] {
       m.opened = Impl::OpenDevice();
       m.openerDone.store(true, std::memory_order_release);
     });
-  } catch (const std::system_error&) {
-    Open();  // no thread to spare: opened here, as before
-    return;
+  } catch (const std::system_error&) {  // no thread to spare: opened here, taken over as any
+    m.opened = Impl::OpenDevice();
+    m.openerDone = true;
   }
-  m.opening = true;
 }
 
 bool SdlAudioBackend::WaitForDevice() {
   Impl& m = *impl_;
   if (!m.opening) return m.open;
-  m.JoinOpener();
+  if (!m.opener.joinable() && !m.openerDone) {  // held, never started: opened now
+    m.opened = Impl::OpenDevice();
+    m.openerDone = true;
+  }
+  std::optional<Impl::Device> device = m.JoinOpener();
+  assert(device);
   std::vector<std::pair<int, Impl::Request>> asked(m.pending.begin(), m.pending.end());
   m.pending.clear();
-  if (!m.TakeDevice(std::move(m.opened))) {
+  if (!m.TakeDevice(std::move(*device))) {
     if (&AudioBackend::Get() == this) AudioBackend::Set(nullptr);
     return false;
   }
@@ -301,9 +380,9 @@ void SdlAudioBackend::Play(int voice, const std::string& clipPath, float volume,
     Mix_Music* mus = m.Music(clipPath);
     if (!mus) return;
     if (m.musicOwner >= 0) m.StopVoice(m.musicOwner);  // one music stream at a time
-    Mix_VolumeMusic(ToMixVolume(volume));
-    if (Mix_PlayMusic(mus, loop ? -1 : 1) != 0) {
-      Log::Warning("Audio: cannot play " + clipPath + ": " + Mix_GetError());
+    Mix().VolumeMusic(ToMixVolume(volume));
+    if (Mix().PlayMusic(mus, loop ? -1 : 1) != 0) {
+      Log::Warning("Audio: cannot play " + clipPath + ": " + SDL_GetError());
       return;
     }
     m.musicOwner = voice;
@@ -317,9 +396,9 @@ void SdlAudioBackend::Play(int voice, const std::string& clipPath, float volume,
     Log::Warning("Audio: no free mixer channel for " + clipPath);
     return;
   }
-  Mix_Volume(ch, ToMixVolume(volume));
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-    Log::Warning("Audio: cannot play " + clipPath + ": " + Mix_GetError());
+  Mix().Volume(ch, ToMixVolume(volume));
+  if (Mix().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+    Log::Warning("Audio: cannot play " + clipPath + ": " + SDL_GetError());
     return;
   }
   m.channelOwner[static_cast<size_t>(ch)] = voice;
@@ -337,10 +416,10 @@ void SdlAudioBackend::SetVolume(int voice, float volume) {
   auto it = m.voices.find(voice);
   if (!m.open || it == m.voices.end()) return;
   if (it->second.music) {
-    if (m.musicOwner == voice) Mix_VolumeMusic(ToMixVolume(volume));
+    if (m.musicOwner == voice) Mix().VolumeMusic(ToMixVolume(volume));
   } else if (it->second.channel >= 0 &&
              m.channelOwner[static_cast<size_t>(it->second.channel)] == voice) {
-    Mix_Volume(it->second.channel, ToMixVolume(volume));
+    Mix().Volume(it->second.channel, ToMixVolume(volume));
   }
 }
 
@@ -349,9 +428,9 @@ bool SdlAudioBackend::IsPlaying(int voice) {
   if (m.opening) return m.pending.count(voice) != 0;
   auto it = m.voices.find(voice);
   if (!m.open || it == m.voices.end()) return false;
-  if (it->second.music) return m.musicOwner == voice && Mix_PlayingMusic() != 0;
+  if (it->second.music) return m.musicOwner == voice && Mix().PlayingMusic() != 0;
   int ch = it->second.channel;
-  return ch >= 0 && m.channelOwner[static_cast<size_t>(ch)] == voice && Mix_Playing(ch) != 0;
+  return ch >= 0 && m.channelOwner[static_cast<size_t>(ch)] == voice && Mix().Playing(ch) != 0;
 }
 
 float SdlAudioBackend::ClipLength(const std::string& clipPath) {
@@ -359,7 +438,7 @@ float SdlAudioBackend::ClipLength(const std::string& clipPath) {
   if (!m.open) return 0;
   if (m.IsMusicClip(clipPath)) {
     Mix_Music* mus = m.Music(clipPath);
-    double d = mus ? Mix_MusicDuration(mus) : 0;
+    double d = mus ? Mix().MusicDuration(mus) : 0;
     return d > 0 ? static_cast<float>(d) : 0.f;
   }
   Mix_Chunk* c = m.Chunk(clipPath);

@@ -19,15 +19,18 @@ class SdlAudioBackend : public AudioBackend {
   // Opens the audio device at 44.1 kHz stereo. False (with a log line) when there is no
   // device; the caller then keeps the recording backend.
   bool Open();
-  // The same on a thread of its own, returning at once: a machine without sound tries each
-  // sound server and then ALSA's configuration, a tenth of a second here, and the window's
-  // first frame need not wait for that. The backend is meant to be set at once; until the
+  // The same on a thread of its own, returning at once: loading SDL_mixer and finding the
+  // device (or, on a machine without sound, trying each sound server and then ALSA) need
+  // not hold up the window's first frame. The backend is meant to be set at once; until the
   // device is taken over, each voice's latest request is kept (and counts as playing). The
   // take-over happens in Update, on the first frame after the device is ready, or in
   // WaitForDevice; it starts what should still sound then: loops, and clips whose length has
   // not yet gone by since they were asked for. When no device opens, that says why and the
   // recorder becomes the backend again, as after a failed Open.
   void OpenInBackground();
+  // Keeps requests as while opening, before the opening starts: the window starts it after
+  // its first frame, since loading libraries beside the start slowed the start itself.
+  void HoldRequests();
   // Ends a background opening, waiting for it if need be; true when the device is open.
   bool WaitForDevice();
   bool opening() const;

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlVideo.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
+#include "platform/sdl/LazyLibrary.h"
 #include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SoftBlend.h"
@@ -98,6 +98,23 @@ bool HaveGpuDevice() {
   return opens("/dev/nvidiactl");
 }
 #endif
+}  // namespace
+
+namespace {
+// Every shipped image is read by PngReader; SDL_image is there for the other kinds of PNG
+// only, and opened the first time one is met (LazyLibrary.h).
+struct SdlImage {
+  LazyLibrary lib{{"libSDL2_image-2.0.so.0"}, "SDL_image"};
+  SDL_Surface* (*Load)(const char*) = nullptr;
+  static const SdlImage& Get() {
+    static const SdlImage image = [] {
+      SdlImage i;
+      i.lib.Bind(i.Load, "IMG_Load");
+      return i;
+    }();
+    return image;
+  }
+};
 }  // namespace
 
 std::optional<WindowDrawing> ParseWindowDrawing(const std::string& name) {
@@ -303,7 +320,7 @@ struct SdlVideo::Impl {
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     softWindow = false;
-    // No IMG_Quit: SDL_image does not count its users, and another video may still load.
+    // SDL_image is not shut: it does not count its users, and another video may still load.
     if (initFlags) SDL_QuitSubSystem(initFlags);
     initFlags = 0;
     open = false;
@@ -466,7 +483,12 @@ struct SdlVideo::Impl {
       SDL_FreeSurface(s);
       if (read == PngRead::Failed) return nullptr;
     }
-    SDL_Surface* img = IMG_Load(file.c_str());
+    const SdlImage& sdlImage = SdlImage::Get();
+    if (!sdlImage.lib.ok()) {
+      error = sdlImage.lib.missing();
+      return nullptr;
+    }
+    SDL_Surface* img = sdlImage.Load(file.c_str());
     SDL_Surface* conv = img ? SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (img) SDL_FreeSurface(img);
     if (!conv) error = SDL_GetError();
@@ -1565,11 +1587,6 @@ bool SdlVideo::Open(const VideoOptions& o) {
     return false;
   }
   m.initFlags = flags;
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-    Log::Error(std::string("Video: SDL_image has no PNG support: ") + IMG_GetError());
-    Close();
-    return false;
-  }
 
   int w = std::max(1, o.width), h = std::max(1, o.height);
   if (o.offscreen) {
