@@ -326,19 +326,19 @@ void ChainSearch::Seen::Begin() {
   count_ = 0;
 }
 
-size_t ChainSearch::Seen::Home(uint64_t low, uint64_t high) const {
-  return size_t(Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1))) & (cap_ - 1);
+uint64_t ChainSearch::Seen::Hash(uint64_t low, uint64_t high) {
+  return Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1));
 }
 
-void ChainSearch::Seen::Prefetch(uint64_t low, uint64_t high) const {
-  if (cap_) __builtin_prefetch(&slots_[Home(low, high)]);
+void ChainSearch::Seen::Prefetch(uint64_t hash) const {
+  if (cap_) __builtin_prefetch(&slots_[size_t(hash) & (cap_ - 1)]);
 }
 
-size_t ChainSearch::Seen::Find(uint64_t low, uint64_t high) {
+size_t ChainSearch::Seen::Find(uint64_t low, uint64_t high, uint64_t hash) {
   assert(high <= kKeyBits);
   const uint64_t stamped = high | (now_ << kStampShift);
   const size_t mask = cap_ - 1;
-  for (size_t i = Home(low, high);; i = (i + 1) & mask) {
+  for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if ((s.high >> kStampShift) != now_) {
       s = {low, stamped, 0, 0};
@@ -349,10 +349,10 @@ size_t ChainSearch::Seen::Find(uint64_t low, uint64_t high) {
   }
 }
 
-size_t ChainSearch::Seen::AddState(uint64_t low, uint64_t high, int last) {
+size_t ChainSearch::Seen::AddState(uint64_t low, uint64_t high, uint64_t hash, int last) {
   assert(last >= 0 && last < kMaxCells);
   if ((count_ + 1) * 2 > cap_) Grow();
-  const size_t i = Find(low, high);
+  const size_t i = Find(low, high, hash);
   Slot& s = slots_[i];
   uint64_t& ends = last < 64 ? s.endsLow : s.endsHigh;
   const uint64_t bit = uint64_t(1) << (last & 63);
@@ -379,7 +379,8 @@ void ChainSearch::Seen::Grow() {
   NextStamp();
   count_ = 0;
   for (const Slot& s : live) {
-    Slot& moved = slots_[Find(s.low, s.high & kKeyBits)];
+    const uint64_t high = s.high & kKeyBits;
+    Slot& moved = slots_[Find(s.low, high, Hash(s.low, high))];
     moved.endsLow = s.endsLow;
     moved.endsHigh = s.endsHigh;
   }
@@ -443,7 +444,7 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
     mask_.Clear();
     mask_.Add(s);
     // A path of one ball is never a state seen before: every longer one holds two balls.
-    const size_t slot = seen_.AddState(mask_.low(), mask_.high(), s);
+    const size_t slot = seen_.AddState(mask_.low(), mask_.high(), Seen::Hash(mask_.low(), mask_.high()), s);
     assert(slot != Seen::kNone);
     Walk(int(ChainColourAfter(CubeColor::none, c)), steps_ + perStart, slot);
   }
@@ -460,7 +461,13 @@ void ChainSearch::Walk(int colourValue, size_t limit, size_t slot) {
     flat_.insert(flat_.end(), path_.begin(), path_.end());
   }
   [[maybe_unused]] const Cell& pre = b.cells[size_t(last)];
-  std::array<std::pair<int, int>, 8> next;
+  // A way on: the ways on from there, the cell, and the hash of the set with it.
+  struct Next {
+    int onward;
+    int cell;
+    uint64_t hash;
+  };
+  std::array<Next, 8> next;
   int k = 0;
   assert(colourValue >= 0 && colourValue < kCubeColorCount);
   const std::array<uint64_t, 2>& mayFollow = follow_[size_t(last)][size_t(colourValue)];
@@ -475,19 +482,21 @@ void ChainSearch::Walk(int colourValue, size_t limit, size_t slot) {
       const CubeColor after = ChainColourAfter(colour, cj);
       const std::array<uint64_t, 2>& onwardSet = follow_[size_t(j)][size_t(after)];
       const int onward = FewBits(onwardSet[0] & ~mask_.low()) + FewBits(onwardSet[1] & ~mask_.high());
-      next[size_t(k++)] = {onward, j};
       uint64_t low = mask_.low(), high = mask_.high();
       (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
-      seen_.Prefetch(low, high);
+      const uint64_t hash = Seen::Hash(low, high);
+      next[size_t(k++)] = {onward, j, hash};
+      seen_.Prefetch(hash);
     }
   }
-  // Insertion sort: at most eight entries.
+  // Insertion sort by (ways on, cell), a total order: at most eight entries.
+  auto before = [](const Next& x, const Next& y) { return x.onward < y.onward || (x.onward == y.onward && x.cell < y.cell); };
   for (int x = 1; x < k; ++x)
-    for (int y = x; y > 0 && next[size_t(y)] < next[size_t(y - 1)]; --y) std::swap(next[size_t(y)], next[size_t(y - 1)]);
+    for (int y = x; y > 0 && before(next[size_t(y)], next[size_t(y - 1)]); --y) std::swap(next[size_t(y)], next[size_t(y - 1)]);
   for (int t = 0; t < k; ++t) {
-    const int j = next[size_t(t)].second;
+    const int j = next[size_t(t)].cell;
     mask_.Add(j);
-    const size_t child = seen_.AddState(mask_.low(), mask_.high(), j);
+    const size_t child = seen_.AddState(mask_.low(), mask_.high(), next[size_t(t)].hash, j);
     if (child == Seen::kNone) {
       mask_.Remove(j);
       continue;

@@ -201,14 +201,17 @@ class ChainSearch {
    public:
     static constexpr size_t kNone = ~size_t(0);
     void Begin();
+    // Where a set lives, whatever the table's size: worked out once per set and step.
+    static uint64_t Hash(uint64_t low, uint64_t high);
     // Adds the state (set, last); the set's slot, or kNone when the state was in already. `high`
-    // holds the set's cells 64-80. The slot stays valid until the next AddState.
-    size_t AddState(uint64_t low, uint64_t high, int last);
+    // holds the set's cells 64-80, `hash` is Hash of the set. The slot stays valid until the
+    // next AddState.
+    size_t AddState(uint64_t low, uint64_t high, uint64_t hash, int last);
     // True the first time it is asked for the set of `slot`.
     bool FirstChain(size_t slot);
     // Starts loading the set's home slot. The table is far larger than the caches and a walk
     // knows its next few sets ahead, so their misses overlap instead of stalling one by one.
-    void Prefetch(uint64_t low, uint64_t high) const;
+    void Prefetch(uint64_t hash) const;
 
    private:
     struct alignas(32) Slot {
@@ -217,9 +220,8 @@ class ChainSearch {
       uint64_t endsLow = 0;   // the cells paths over the set have ended on
       uint64_t endsHigh = 0;  // cells 64-80 of those, and kChained once the set is a chain
     };
-    size_t Home(uint64_t low, uint64_t high) const;
     void Grow();
-    size_t Find(uint64_t low, uint64_t high);
+    size_t Find(uint64_t low, uint64_t high, uint64_t hash);
     void NextStamp();
     // Only the first cap_ slots are in use: most searches hold a few thousand keys, and a table
     // sized for the largest one would spread them over megabytes, one cache miss per key.
