@@ -1504,7 +1504,8 @@ struct SdlVideo::Impl {
           if (software) {
             if (valid) DrawSoftware(list, c);
             uint32_t dim = 0;
-            if (ci == start && start > 0 && start == layer.commands && surface && Dims(list, ci, dim)) {
+            // The layer holds the picture under it: the frame started from there or kept it now.
+            if (ci > 0 && ci == layer.commands && surface && Dims(list, ci, dim)) {
               dimmed = {ci, dim};
               changedDim = {0, 0, 0, 0};
             }
