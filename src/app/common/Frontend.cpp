@@ -77,7 +77,7 @@ int RunWithVideo(const AppOptions& o) {
     if (first) {
       first = false;
       if (!offscreen) audio.OpenInBackground();
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      double ms = std::chrono::duration<double, std::milli>(video.lastFrameDone() - started).count();
       Log::Info("first frame presented " + std::to_string(int(ms)) + " ms after start");
     }
     ++frame;

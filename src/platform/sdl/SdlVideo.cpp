@@ -289,6 +289,7 @@ struct SdlVideo::Impl {
   } dimmed;
   SDL_Rect changedDim{0, 0, 0, 0};
   Preparation prepared;  // the last Prepare's figures
+  std::chrono::steady_clock::time_point frameDone;  // see lastFrameDone
 
   SDL_FingerID primaryFinger = 0;
   bool fingerDown = false;
@@ -1772,6 +1773,7 @@ void SdlVideo::Render(const DrawList& list) {
     m.haveLastFrame = true;
     SDL_RenderPresent(m.renderer);
   }
+  m.frameDone = std::chrono::steady_clock::now();
   // A scene that has just loaded asks for its hidden panels; made ready after the first frame
   // it draws, in the frame the player waits for the scene anyway, but once that frame is on
   // screen: the scene shows up first.
@@ -1841,5 +1843,6 @@ int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
 size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
 size_t SdlVideo::scaledCopyBytes() const { return impl_->scaledBytes; }
 const SdlVideo::Preparation& SdlVideo::lastPreparation() const { return impl_->prepared; }
+std::chrono::steady_clock::time_point SdlVideo::lastFrameDone() const { return impl_->frameDone; }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // draws into the largest 9:16 viewport centred in it, fills the bars black, and tells the
 // engine the viewport's size as the Screen size; pointer positions are given in viewport
 // pixels with the origin at its bottom-left, like every engine coordinate.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -95,6 +96,9 @@ class SdlVideo {
   void PumpEvents();
   // Draws a frame: bars, the list's clear colour, its commands; presents it when windowed.
   void Render(const DrawList& list);
+  // When the last Render's frame was done (presented, when windowed): the work Render does
+  // after that for later frames (hidden panels made ready) is not part of it.
+  std::chrono::steady_clock::time_point lastFrameDone() const;
   // Writes the last rendered frame (the whole window or surface, bars included) as PNG.
   bool SaveScreenshot(const std::string& pngPath);
   // The last rendered frame as ARGB8888 rows (whole drawable, top row first); false when
