@@ -133,3 +133,31 @@ TEST(SoftBlend, FilledRowIsOverAtEveryPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sprites, labels and kept copies: every texel over its pixel, modulated, whatever the form.
+TEST(SoftBlend, BlendedRowIsOverAtEveryPixel) {
+  SDL_Surface* src = Source(45, 3, 5);
+  const std::vector<uint32_t> under = Background(45, 3);
+  const bool was = blend::UseWideVectors(false);
+  for (const blend::Mod& mod : {blend::Mod{}, blend::Mod{255, 242, 230, 255}, blend::Mod{200, 255, 255, 140}})
+    for (int n : {3, 8, 21, 45})
+      for (bool wide : {false, true}) {
+        blend::UseWideVectors(wide);
+        SCOPED_TRACE(std::to_string(n) + " texels, alpha " + std::to_string(mod.a) +
+                     (blend::WideVectors() ? ", 256-bit" : ", 128-bit"));
+        for (int y = 0; y < 3; ++y) {
+          const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+          std::vector<uint32_t> row(under.begin() + y * 45, under.begin() + y * 45 + n);
+          blend::BlendRow(row.data(), s, n, mod);
+          for (int i = 0; i < n; ++i)
+            ASSERT_EQ(row[size_t(i)], blend::Over(mod.identity() ? s[i] : blend::Modulate(s[i], mod), under[size_t(y * 45 + i)]))
+                << "row " << y << " texel " << i;
+        }
+      }
+  blend::UseWideVectors(was);
+  SDL_FreeSurface(src);
+}
+
+}  // namespace

@@ -203,6 +203,33 @@ WIDE void MixRowWide(const uint64_t* v, const int32_t* col, const uint32_t* wt, 
   }
 }
 
+// Whole groups of eight texels blended as BlendRow blends them; returns how many it did.
+WIDE int BlendRowWide(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
+  const bool plain = mod.identity();
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i modv = ModV(mod);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i sa = _mm256_and_si256(sp, alphaMask);
+    if (plain && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
+    if (!plain) {
+      slo = Div255x16(_mm256_mullo_epi16(slo, modv));
+      shi = Div255x16(_mm256_mullo_epi16(shi, modv));
+    }
+    const __m256i lo = Over4(slo, _mm256_unpacklo_epi8(dp, zero)), hi = Over4(shi, _mm256_unpackhi_epi8(dp, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
 WIDE void FillRowWide(uint32_t* d, int n, uint32_t color) {
   const uint32_t a = color >> 24;
   auto k = [&](int shift) { return static_cast<short>(((color >> shift) & 0xFF) * a); };
@@ -246,6 +273,9 @@ bool WideVectors() { return Wide(); }
 void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
   int i = 0;
   const bool plain = mod.identity();
+#if defined(ORBLINK_WIDE_VECTORS)
+  if (Wide()) i = BlendRowWide(d, s, n, mod);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
