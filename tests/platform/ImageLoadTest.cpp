@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +216,53 @@ TEST(ImageLoadTest, AScreenSizedImageDecodedAheadDrawsAsAnyOther) {
   int reports = 0;
   for (const std::string& m : warnings) reports += m.find("Sprites/AheadTest/damaged") != std::string::npos;
   EXPECT_EQ(reports, 1);
+}
+
+// A scene may ask for many more screen-sized images than its first frame shows (the main
+// scene builds the skin shop): those the frame does not take are let go after it, and one
+// drawn later is decoded then, the same picture.
+TEST(ImageLoadTest, ScreenSizedImagesTheFirstFrameDoesNotDrawAreLetGoAndDrawLater) {
+  TempDir dir;
+  const std::string root = Resources::Root();
+  fs::create_directories(dir.path / "Sprites/AheadMany");
+  constexpr int kImages = 8;
+  for (int i = 0; i < kImages; ++i) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 180, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF000000u | uint32_t(20 * i) << 16 | 0x3070u);
+    ASSERT_EQ(IMG_SavePNG(s, (dir.path / "Sprites/AheadMany" / (std::to_string(i) + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  Resources::SetRoot(dir.path.string());
+  SdlVideo video;
+  VideoOptions o;
+  o.offscreen = true;
+  o.width = 180;
+  o.height = 320;
+  ASSERT_TRUE(video.Open(o));
+  std::vector<Sprite> sprites;
+  for (int i = 0; i < kImages; ++i) sprites.push_back(Resources::LoadSprite("Sprites/AheadMany/" + std::to_string(i)));
+  EXPECT_EQ(video.imagesAhead(), size_t(kImages));
+
+  auto drawn = [&](int i) {
+    DrawList l;
+    l.clearColor = Color::RGBA8(0, 0, 0);
+    l.AddQuad(sprites[size_t(i)].texture, {90, 160}, {180, 320}, 0, Color::white());
+    video.Render(l);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(video.ReadPixels(px, w, h));
+    return px.empty() ? 0u : px[size_t(100 * w + 50)] & 0xFFFFFFu;
+  };
+  EXPECT_EQ(drawn(0), 0x003070u);
+  // One still being decoded is let go at a later frame.
+  for (int f = 0; f < 400 && video.imagesAhead() > 0; ++f) {
+    drawn(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(video.imagesAhead(), 0u) << "images no frame took are not kept";
+  EXPECT_EQ(drawn(kImages - 1), uint32_t(20 * (kImages - 1)) << 16 | 0x3070u);
+  video.Close();
+  Resources::SetRoot(root);
 }
 
 }  // namespace

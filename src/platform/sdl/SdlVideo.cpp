@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -576,11 +579,38 @@ struct SdlVideo::Impl {
   // Images as large as the screen (a scene's background, the longest to decode) start
   // decoding the moment the scene being built asks for their sprite (Resources' listener), so
   // the decoding overlaps the rest of the building instead of holding up the first frame.
+  // A scene can ask for many more than it shows (the main scene builds the skin shop, with
+  // every skin's background, about two dozen): a few threads take them in the order asked,
+  // and those the next frame (and the hidden panels' preparation after it) does not take are
+  // let go then, to be decoded when first drawn like any image. A thread for each kept every
+  // one of them in memory and crowded the first frame's own work.
   struct Ahead {
     DecodeJob job;
-    std::thread worker;
+    enum class State { Queued, Running, Done } state = State::Queued;  // under aheadMutex
+    int askedAt = 0;  // `frame` when asked for
   };
   std::unordered_map<TextureId, std::unique_ptr<Ahead>> ahead;
+  std::deque<Ahead*> aheadQueue;
+  std::mutex aheadMutex;
+  std::condition_variable aheadChanged;  // a job queued, a job done, or the threads to stop
+  std::vector<std::thread> aheadThreads;
+  bool aheadStop = false;
+
+  void AheadThread() {
+    std::unique_lock lock(aheadMutex);
+    while (true) {
+      aheadChanged.wait(lock, [&] { return aheadStop || !aheadQueue.empty(); });
+      if (aheadStop) return;
+      Ahead* a = aheadQueue.front();
+      aheadQueue.pop_front();
+      a->state = Ahead::State::Running;
+      lock.unlock();
+      a->job.Decode();
+      lock.lock();
+      a->state = Ahead::State::Done;
+      aheadChanged.notify_all();
+    }
+  }
 
   void DecodeAhead(const Sprite& sprite, const std::string& file) {
     const TextureId id = sprite.texture;
@@ -590,28 +620,73 @@ struct SdlVideo::Impl {
     auto a = std::make_unique<Ahead>();
     a->job.id = id;
     a->job.file = file;
+    a->askedAt = frame;
     if (!ReadPngShape(file, a->job.shape, a->job.error) || !a->job.shape.plain) return;
-    try {
-      a->worker = std::thread([job = &a->job] { job->Decode(); });
-    } catch (const std::system_error&) {
-      return;  // decoded when first drawn, as any image
+    const size_t most = std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 3);
+    if (aheadThreads.size() < most) {
+      try {
+        aheadThreads.emplace_back([this] { AheadThread(); });
+      } catch (const std::system_error&) {
+        if (aheadThreads.empty()) return;  // decoded when first drawn, as any image
+      }
     }
+    {
+      std::lock_guard lock(aheadMutex);
+      aheadQueue.push_back(a.get());
+    }
+    aheadChanged.notify_one();
     ahead.emplace(id, std::move(a));
   }
 
-  // The image decoded ahead for `id`, waited for and made its slot; false when there is none
-  // or it did not decode (then it is loaded as any image, which reports what is wrong).
+  // The image decoded ahead for `id` (here, if no thread has started on it), waited for and
+  // made its slot; false when there is none or it did not decode (then it is loaded as any
+  // image, which reports what is wrong).
   bool TakeAhead(TextureId id) {
     auto it = ahead.find(id);
     if (it == ahead.end()) return false;
-    it->second->worker.join();
-    bool settled = SettleJob(it->second->job);
+    Ahead& a = *it->second;
+    {
+      std::unique_lock lock(aheadMutex);
+      if (a.state == Ahead::State::Queued) {
+        aheadQueue.erase(std::find(aheadQueue.begin(), aheadQueue.end(), &a));
+        a.state = Ahead::State::Running;
+        lock.unlock();
+        a.job.Decode();
+        lock.lock();
+        a.state = Ahead::State::Done;
+      }
+      aheadChanged.wait(lock, [&] { return a.state == Ahead::State::Done; });
+    }
+    bool settled = SettleJob(a.job);
     ahead.erase(it);
     return settled;
   }
 
+  // After a frame: what was asked for before it and not taken is let go (one being decoded
+  // still, at a later frame).
+  void ForgetAheadNotTaken() {
+    std::lock_guard lock(aheadMutex);
+    for (auto it = ahead.begin(); it != ahead.end();) {
+      Ahead& a = *it->second;
+      if (a.askedAt >= frame || a.state == Ahead::State::Running) {
+        ++it;
+        continue;
+      }
+      if (a.state == Ahead::State::Queued) aheadQueue.erase(std::find(aheadQueue.begin(), aheadQueue.end(), &a));
+      it = ahead.erase(it);
+    }
+  }
+
   void DropAhead() {
-    for (auto& [id, a] : ahead) a->worker.join();
+    {
+      std::lock_guard lock(aheadMutex);
+      aheadQueue.clear();
+      aheadStop = true;
+    }
+    aheadChanged.notify_all();
+    for (std::thread& t : aheadThreads) t.join();
+    aheadThreads.clear();
+    aheadStop = false;
     ahead.clear();
   }
 
@@ -1786,6 +1861,7 @@ void SdlVideo::Render(const DrawList& list) {
               std::to_string(m.prepared.labelBytes >> 10) + " kB) of hidden panels prepared in " +
               std::to_string(int(std::lround(m.prepared.ms))) + " ms");
   }
+  if (!m.ahead.empty()) m.ForgetAheadNotTaken();
 }
 
 bool SdlVideo::ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) {
@@ -1842,6 +1918,7 @@ TextRenderer* SdlVideo::text() { return impl_->text.get(); }
 int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
 size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
 size_t SdlVideo::scaledCopyBytes() const { return impl_->scaledBytes; }
+size_t SdlVideo::imagesAhead() const { return impl_->ahead.size(); }
 const SdlVideo::Preparation& SdlVideo::lastPreparation() const { return impl_->prepared; }
 std::chrono::steady_clock::time_point SdlVideo::lastFrameDone() const { return impl_->frameDone; }
 

@@ -121,6 +121,8 @@ class SdlVideo {
   size_t lastCachedCommands() const;
   // Bytes held by scaled copies of sprites and of the pieces of nine-sliced panels.
   size_t scaledCopyBytes() const;
+  // Screen-sized images decoded, or being decoded, ahead of their first drawing.
+  size_t imagesAhead() const;
   // What was made ready for hidden panels when the scene asked (RenderHooks), and its cost.
   struct Preparation {
     int pieces = 0, labels = 0;
