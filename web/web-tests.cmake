@@ -32,14 +32,16 @@ list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # Botan's ciphers and the translation workbook's zip/XML readers have no wasm build
   "/tests/toolutil/(Cipher|LanguageExcel)Test\\.cpp$")
 
-# The tests' own files and both programs' links at -O1: the engine and the game they test are
-# the page's own -O3 libraries, while an -O3 link (Binaryen's whole-program passes) of this
-# large program costs about 75 s of CPU and saves its run under node about 6 s.
+# The engine and the game the tests check are the page's own -O3 libraries. The tests' own
+# files are built at -O0 (42 % less compile time than -O1, about 200 s of CPU; their run
+# under node takes about 10 s longer), and both programs are linked at -O1: an -O3 link
+# (Binaryen's whole-program passes) of this large program costs about 75 s of CPU and saves
+# its run under node about 6 s.
 add_executable(orblink-tests-web ${WEB_TEST_SOURCES})
 target_link_libraries(orblink-tests-web PRIVATE orblink_web_app gtest gtest_main)
 target_compile_definitions(orblink-tests-web PRIVATE
   ORBLINK_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets" ORBLINK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-target_compile_options(orblink-tests-web PRIVATE -O1)
+target_compile_options(orblink-tests-web PRIVATE -O0)
 target_link_options(orblink-tests-web PRIVATE ${WEB_NODE_LINK} -O1)
 orblink_test_pch(orblink-tests-web)
 

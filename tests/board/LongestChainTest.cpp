@@ -53,8 +53,11 @@ TEST(LongestChain, FindsWhatTheFullSearchFindsOnSmallBoards) {
       SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " colours " + std::to_string(s.colours) +
                    " board " + std::to_string(k));
       const Board b = RandomBoard(rng, s.w, s.h, s.colours);
-      all.Enumerate(b, size_t(1) << 40);
-      const std::span<const int> found = longest.Find(b, size_t(1) << 40);
+      // Unlimited. `size_t(1) << 40` overflows where size_t has 32 bits (the wasm build): at
+      // -O0 it came out as 256 steps there, and both searches stopped early.
+      constexpr size_t kUnlimited = std::numeric_limits<size_t>::max();
+      all.Enumerate(b, kUnlimited);
+      const std::span<const int> found = longest.Find(b, kUnlimited);
       EXPECT_TRUE(longest.proven());
       ASSERT_EQ(found.size(), all.Longest().size());
       ExpectLegal(b, found);
