@@ -33,6 +33,15 @@ struct TempDir {
   }
 };
 
+// 9:16, so the viewport is the whole surface.
+VideoOptions Offscreen180x320() {
+  VideoOptions o;
+  o.offscreen = true;
+  o.width = 180;
+  o.height = 320;
+  return o;
+}
+
 uint32_t At(const SDL_Surface* s, int x, int y) {
   return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
 }
@@ -132,11 +141,7 @@ TEST(ImageLoadTest, AFrameOfNewImagesDrawsEachAndReportsADamagedOneOnce) {
     if (l == LogLevel::Warning) warnings.push_back(m);
   });
   SdlVideo video;
-  VideoOptions o;
-  o.offscreen = true;
-  o.width = 180;  // 9:16, so the viewport is the whole surface
-  o.height = 320;
-  ASSERT_TRUE(video.Open(o));
+  ASSERT_TRUE(video.Open(Offscreen180x320()));
   DrawList l;
   l.clearColor = Color::RGBA8(0, 0, 0);
   const char* names[] = {"a", "b", "c", "d"};
@@ -190,11 +195,7 @@ TEST(ImageLoadTest, AScreenSizedImageDecodedAheadDrawsAsAnyOther) {
   for (const char* name : {"good", "damaged"}) {
     SCOPED_TRACE(name);
     SdlVideo video;
-    VideoOptions o;
-    o.offscreen = true;
-    o.width = 180;
-    o.height = 320;
-    ASSERT_TRUE(video.Open(o));
+    ASSERT_TRUE(video.Open(Offscreen180x320()));
     Sprite sprite = Resources::LoadSprite(std::string("Sprites/AheadTest/") + name);
     ASSERT_TRUE(sprite);
     if (std::string(name) == "good") ASSERT_TRUE(Resources::LoadSprite("Sprites/AheadTest/unused"));
@@ -234,11 +235,7 @@ TEST(ImageLoadTest, ScreenSizedImagesTheFirstFrameDoesNotDrawAreLetGoAndDrawLate
   }
   Resources::SetRoot(dir.path.string());
   SdlVideo video;
-  VideoOptions o;
-  o.offscreen = true;
-  o.width = 180;
-  o.height = 320;
-  ASSERT_TRUE(video.Open(o));
+  ASSERT_TRUE(video.Open(Offscreen180x320()));
   std::vector<Sprite> sprites;
   for (int i = 0; i < kImages; ++i) sprites.push_back(Resources::LoadSprite("Sprites/AheadMany/" + std::to_string(i)));
   EXPECT_EQ(video.imagesAhead(), size_t(kImages));
