@@ -192,6 +192,14 @@ struct Candidates {
   rules::CellSet crosses;
   std::array<uint64_t, rules::kMaxCells> alone{};  // each cell's tally, packed
   std::array<int, rules::kMaxCells> aloneCleared{};
+  // Without lightning to strike, a chain's score follows from its tally and its length alone,
+  // and most of a board's thousands of chains share a few of those: the last score for each.
+  struct Known {
+    uint64_t tally = 0;
+    int length = -1;
+    double score = 0;
+  };
+  std::array<Known, 64> known{};
   explicit Candidates(const Board& board) : b(board), before(board), lightning(LightningCount(board)) {
     for (int i = 0; i < b.size(); ++i) {
       if (b.cells[size_t(i)].kind == Kind::Cross) crosses.Add(i);
@@ -203,32 +211,11 @@ struct Candidates {
   }
 };
 
-// ScoreMove without building the board after the move when it cannot matter: with fewer than
-// two lightning balls nothing the fall does can strike or bring a pair together, and the score
-// needs only the targets. Scores every candidate of a move, so it has to be cheap.
-double QuickScore(const Candidates& c, std::span<const int> chain) {
-  Scratch& s = Buffers();
+// The score of a move that cannot strike, from what it clears: ScoreMove without building the
+// board after the move.
+double ScoreOfTally(const Candidates& c, const rules::Tally& t, std::span<const int> chain) {
   const Board& b = c.b;
-  if (c.lightning >= 2) {
-    Apply(b, chain, s.move);
-    return Score(c.before, s.move, chain);
-  }
-  // Without a cross ball a chain clears just its own cells, in its own order: the scoring of
-  // most candidates needs no list of cleared cells.
-  const bool crosses = std::any_of(chain.begin(), chain.end(), [&](int i) { return c.crosses.Has(i); });
-  rules::Tally t;
-  if (crosses) {
-    rules::ClearedBy(b, chain, s.cleared);
-    rules::Count(b, s.cleared, t);
-  } else {
-    uint64_t sum = 0;
-    for (int i : chain) {
-      sum += c.alone[size_t(i)];
-      t.cleared += c.aloneCleared[size_t(i)];
-    }
-    Unpack(sum, t);
-  }
-  MoveResult& r = s.move;
+  MoveResult& r = Buffers().move;
   r.after.targets = b.targets;
   r.after.movesLeft = std::max(0, b.movesLeft - 1);
   r.progress = {};
@@ -237,6 +224,40 @@ double QuickScore(const Candidates& c, std::span<const int> chain) {
   r.strikes = 0;
   r.cleared = t.cleared;
   return Score(c.before, r, chain);
+}
+
+// ScoreMove without building the board after the move when it cannot matter: with fewer than
+// two lightning balls nothing the fall does can strike or bring a pair together, and the score
+// needs only the targets. Scores every candidate of a move, so it has to be cheap.
+double QuickScore(Candidates& c, std::span<const int> chain) {
+  Scratch& s = Buffers();
+  const Board& b = c.b;
+  if (c.lightning >= 2) {
+    Apply(b, chain, s.move);
+    return Score(c.before, s.move, chain);
+  }
+  uint64_t sum = 0;
+  rules::Tally t;
+  bool crosses = false;
+  for (int i : chain) {
+    sum += c.alone[size_t(i)];
+    t.cleared += c.aloneCleared[size_t(i)];
+    crosses = crosses || c.crosses.Has(i);
+  }
+  if (crosses) {
+    // A cross ball clears its row and column too.
+    rules::ClearedBy(b, chain, s.cleared);
+    t = {};
+    rules::Count(b, s.cleared, t);
+    return ScoreOfTally(c, t, chain);
+  }
+  // Without a cross ball a chain clears just its own cells: its tally is the sum of theirs.
+  const int length = int(chain.size());
+  Candidates::Known& k = c.known[size_t(((sum ^ uint64_t(length)) * 0x9E3779B97F4A7C15ull) >> 58)];
+  if (k.tally == sum && k.length == length) return k.score;
+  Unpack(sum, t);
+  k = {sum, length, ScoreOfTally(c, t, chain)};
+  return k.score;
 }
 
 }  // namespace
@@ -248,7 +269,7 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   if (search.count() == 0) return std::nullopt;
   std::vector<Scored>& scored = buf.scored;
   scored.clear();
-  const Candidates now(b);
+  Candidates now(b);
   for (size_t i = 0; i < search.count(); ++i) scored.push_back({QuickScore(now, search.chain(i)), i});
   // Ties go to the chain found first, so a board always gets the same answer. Only the best
   // few are ever looked at.
@@ -269,7 +290,7 @@ std::optional<Choice> ChooseMove(const Board& b, Strategy strategy) {
   for (size_t k = 0; k < top; ++k) {
     const Scored& c = scored[k];
     const Board after = Apply(b, search.chain(c.i)).after;
-    const Candidates then(after);
+    Candidates then(after);
     double next = 0;
     buf.next.Enumerate(after, 6000);
     for (size_t f = 0; f < buf.next.count(); ++f) next = std::max(next, QuickScore(then, buf.next.chain(f)));
