@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -158,6 +159,24 @@ TEST(SoftBlend, BlendedRowIsOverAtEveryPixel) {
       }
   blend::UseWideVectors(was);
   SDL_FreeSurface(src);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftBlend, CopyAroundTheCachesCopiesEveryByte) {
+  std::vector<uint32_t> from = Background(300, 1);
+  for (size_t offset : {0u, 1u})
+    for (size_t bytes : {0u, 15u, 64u, 100u, 1196u}) {
+      SCOPED_TRACE(std::to_string(bytes) + " bytes from offset " + std::to_string(offset));
+      std::vector<uint32_t> to(300, 0);
+      const auto* f = reinterpret_cast<const uint8_t*>(from.data()) + offset;
+      blend::CopyAround(reinterpret_cast<uint8_t*>(to.data()) + offset, f, bytes);
+      const auto* t = reinterpret_cast<const uint8_t*>(to.data());
+      EXPECT_TRUE(std::equal(f, f + bytes, t + offset));
+      EXPECT_TRUE(std::all_of(t + offset + bytes, t + 1200, [](uint8_t b) { return b == 0; })) << "written past the end";
+    }
 }
 
 }  // namespace

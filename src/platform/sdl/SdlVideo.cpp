@@ -1375,7 +1375,7 @@ struct SdlVideo::Impl {
     base.w = layer.w;
     base.h = layer.h;
     if (layer.pixels.size() != bytes) layer.pixels.resize(bytes);
-    std::memcpy(layer.pixels.data(), surface->pixels, bytes);
+    blend::CopyAround(layer.pixels.data(), surface->pixels, bytes);
     SDL_Rect all{0, 0, surface->w, surface->h}, drawn;
     if (SDL_IntersectRect(&changedDim, &all, &drawn)) {
       for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {

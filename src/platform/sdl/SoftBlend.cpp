@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -414,6 +415,30 @@ void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& 
     v[cols] = v[cols - 1];
     MixRow(v, col, wt, n, d, mod);
   }
+}
+
+void CopyAround(void* to, const void* from, size_t bytes) {
+#if defined(__SSE2__)
+  auto* d = static_cast<uint8_t*>(to);
+  const auto* f = static_cast<const uint8_t*>(from);
+  if ((reinterpret_cast<uintptr_t>(d) | reinterpret_cast<uintptr_t>(f)) % 16 == 0) {
+    size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i));
+      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i + 16));
+      const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i + 32));
+      const __m128i e = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i + 48));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), a);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
+    }
+    _mm_sfence();
+    std::memcpy(d + i, f + i, bytes - i);
+    return;
+  }
+#endif
+  std::memcpy(to, from, bytes);
 }
 
 void StretchColumn(Pixels src, int x, int y, int srcH, int h, uint32_t* out) {

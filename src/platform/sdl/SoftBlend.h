@@ -7,6 +7,7 @@
 //   rgb = src.rgb * a + dst.rgb * (1 - a),  alpha = a + dst.a * (1 - a)
 #include <SDL_rect.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +92,10 @@ struct StretchScratch {
 // for the sizes that stay.
 void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& to, const SDL_Rect& clip,
                   const Mod& mod, StretchScratch& scratch);
+
+// A copy of a picture that is not read again soon (a kept layer): written past the caches, so
+// it does not read the old bytes in first nor push the frame being drawn out of them.
+void CopyAround(void* to, const void* from, size_t bytes);
 
 // The colour of each of the `h` rows of column `x` of `src`, rows [y, y + srcH), stretched to
 // height h as SDL_SoftStretchLinear would (for pieces whose rows are each one colour).
