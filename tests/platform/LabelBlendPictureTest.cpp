@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,6 +94,80 @@ TEST(LabelBlendPicture, LabelsBlendedByTheBackendMatchSdlsBlending) {
 
   EXPECT_GT(WorstChannelDifference(ours, under), 100) << "the labels show";
   EXPECT_LE(WorstChannelDifference(ours, theirs), kTolerance);
+}
+
+// Mean difference of every channel over the pixels where `want` is not `bare`: how far a
+// picture's labels are from the true ones, weighed by the ink they have.
+double MeanInkDifference(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want,
+                         const std::vector<uint32_t>& bare) {
+  double sum = 0;
+  size_t n = 0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == bare[i] && got[i] == bare[i]) continue;
+    ++n;
+    for (int sh = 0; sh < 32; sh += 8)
+      sum += std::abs(int((got[i] >> sh) & 0xFF) - int((want[i] >> sh) & 0xFF)) / 4.0;
+  }
+  return n ? sum / double(n) : 256;
+}
+
+// A pop-up's labels grow with it. A size drawn for a frame or two is the label's kept size
+// stretched, not rasterised; a size that holds is drawn as itself again.
+TEST(LabelBlendPicture, GrowingLabelsAreStretchedUntilTheirSizeHolds) {
+  Log::SetLevel(LogLevel::Warning);
+  auto frameAt = [](float scale) {
+    DrawList l;
+    l.width = W;
+    l.height = H;
+    l.AddQuad(TextureRegistry::Id("Sprites/Background/game"), {W / 2.f, H / 2.f}, {W, H}, 0, Color::white());
+    l.AddRect({30, 200, 480, 700}, Color(0, 0, 0.2f, 0.5f));
+    l.AddText(Label("Settings", 64 * scale, {40, 700, 460 * scale, 120 * scale}, Color(1, 0.9f, 0.5f, 1), false,
+                    TextAlign::MiddleCenter));
+    DrawCommand outlined = Label("Sound effects", 44 * scale, {60, 420, 420 * scale, 90 * scale}, Color::white(),
+                                 true, TextAlign::MiddleLeft);
+    outlined.outlineWidth = 3 * scale;
+    l.AddText(outlined);
+    return l;
+  };
+  VideoOptions o;
+  o.offscreen = true;
+  o.width = W;
+  o.height = H;
+  SdlVideo video, fresh;
+  ASSERT_TRUE(video.Open(o));
+  ASSERT_TRUE(fresh.Open(o));
+  if (!video.text()->ok()) GTEST_SKIP() << "no Latin font installed";
+  DrawList bareList = frameAt(1);
+  bareList.commands.resize(2);
+  const std::vector<uint32_t> bare = DrawAndRead(fresh, bareList);
+  // The true labels: made afresh, with no other size to stand in for them.
+  auto truthAt = [&](float scale) {
+    fresh.text()->ClearLabelCache();
+    return DrawAndRead(fresh, frameAt(scale));
+  };
+
+  DrawAndRead(video, frameAt(1));  // the open panel's labels, made at their size
+  const uint64_t made = video.text()->rasterisations();
+  for (float scale : {0.6f, 0.75f, 0.9f, 1.04f}) {
+    SCOPED_TRACE(scale);
+    const std::vector<uint32_t> mid = DrawAndRead(video, frameAt(scale));
+    EXPECT_EQ(video.text()->rasterisations(), made) << "a size drawn once is stretched";
+    const std::vector<uint32_t> truth = truthAt(scale);
+    EXPECT_GT(WorstChannelDifference(truth, bare), 100) << "the labels show";
+    // Each glyph's advance rounds by size, so the true labels differ by a pixel here and there
+    // (8-15 here); a stand-in 2 pixels off or 5% too large is 22-57.
+    EXPECT_LT(MeanInkDifference(mid, truth, bare), 20) << "close to the true labels";
+  }
+  // The size holds: drawn as itself from its third frame on, and so it stays.
+  const std::vector<uint32_t> truth = truthAt(0.8f);
+  std::vector<uint32_t> held;
+  for (int f = 1; f <= 4; ++f) {
+    held = DrawAndRead(video, frameAt(0.8f));
+    if (f < TextRenderer::kFramesToHold) EXPECT_NE(held, truth) << "frame " << f << " is a stand-in";
+    else EXPECT_EQ(held, truth) << "frame " << f;
+  }
+  // Back at the kept size, which never needed a stand-in.
+  EXPECT_EQ(DrawAndRead(video, frameAt(1)), truthAt(1));
 }
 
 }  // namespace

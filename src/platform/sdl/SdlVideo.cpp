@@ -264,6 +264,9 @@ struct SdlVideo::Impl {
   // draws it again; offscreen, it tells which leading commands the next frame shares.
   DrawList lastFrame;
   bool haveLastFrame = false;
+  // The first label the last frame drew stretched from another size (SIZE_MAX: none): no
+  // kept layer may hold it, so no later frame shows it in place of the label's own size.
+  size_t firstStandIn = SIZE_MAX;
 
   // The offscreen surface as it stood after the first `commands` commands of a frame, all of
   // which the frames since have repeated unchanged.
@@ -733,10 +736,10 @@ struct SdlVideo::Impl {
     // While the largest images are still being decoded, this thread lays out and rasterises
     // the frame's labels, which the drawing would otherwise do after the wait.
     if (text && surface && software && (!threads.empty() || !decodedAhead.empty())) {
-      int x = 0, y = 0;
+      SDL_Rect at;
       uint8_t m[4];
       for (const DrawCommand& c : list.commands)
-        if (c.kind == DrawCommand::Kind::Text) text->Place(c, viewport.h, x, y, m);
+        if (c.kind == DrawCommand::Kind::Text) text->Place(c, viewport.h, at, m);
     }
     for (std::thread& t : threads) t.join();
     for (DecodeJob* j : work)
@@ -814,12 +817,12 @@ struct SdlVideo::Impl {
   // `src` of the texture stretched to the viewport rectangle `dst` and blended in one pass: a
   // size drawn only once (a panel growing in, a pulse) is sampled as SDL's scaler samples a
   // kept copy, and only its visible part is.
-  void StretchOnce(const TextureSlot& t, const SDL_Rect& src, const SDL_Rect& dst, const blend::Mod& mod) {
+  void StretchOnce(const SDL_Surface* pixels, const SDL_Rect& src, const SDL_Rect& dst, const blend::Mod& mod) {
     SyncSdl();
     SDL_Rect to{dst.x + viewport.x, dst.y + viewport.y, dst.w, dst.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&to, &bounds, &r)) return;
     Touch(r);
-    blend::StretchBlend(PixelsOf(t.pixels), src, {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4}, to, r,
+    blend::StretchBlend(PixelsOf(pixels), src, {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4}, to, r,
                         mod, stretchScratch);
   }
 
@@ -1196,7 +1199,7 @@ struct SdlVideo::Impl {
           continue;
         }
         if (dst.w <= 4096 && dst.h <= 4096) {
-          StretchOnce(*tex, src, dst, mod);
+          StretchOnce(tex->pixels, src, dst, mod);
           continue;
         }
       }
@@ -1234,7 +1237,7 @@ struct SdlVideo::Impl {
     if (!haveLastFrame || prev.width != list.width || prev.height != list.height ||
         !(prev.clearColor == list.clearColor))
       return 0;
-    size_t n = std::min(prev.commands.size(), list.commands.size()), shared = 0;
+    size_t n = std::min({prev.commands.size(), list.commands.size(), firstStandIn}), shared = 0;
     int depth = 0;
     for (size_t i = 0; i < n; ++i) {
       const DrawCommand &a = list.commands[i], &b = prev.commands[i];
@@ -1455,9 +1458,9 @@ struct SdlVideo::Impl {
     const DrawVertex* dv = list.vertices.data();
     for (const DrawCommand& c : list.commands) {
       if (c.kind == DrawCommand::Kind::Text) {
-        int x = 0, y = 0;
+        SDL_Rect at;
         uint8_t m[4];
-        if (text && !c.text.empty() && text->Place(c, viewport.h, x, y, m)) ++done.labels;
+        if (text && !c.text.empty() && text->Place(c, viewport.h, at, m, true)) ++done.labels;
         continue;
       }
       if (c.kind != DrawCommand::Kind::Triangles || size_t(c.firstVertex) + c.vertexCount > list.vertices.size())
@@ -1487,6 +1490,7 @@ struct SdlVideo::Impl {
   void Draw(const DrawList& list) {
     geometryCalls = 0;
     ++frame;
+    if (text && software) text->NextFrame();
     LoadTexturesOf(list);
     ForgetStaleScaled();
     SDL_RenderSetViewport(renderer, nullptr);
@@ -1502,6 +1506,7 @@ struct SdlVideo::Impl {
     dimmed = {};
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
+      firstStandIn = SIZE_MAX;
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
         uint32_t dim = 0;
         const bool dims = shared > layer.commands && Dims(list, layer.commands, dim);
@@ -1603,10 +1608,19 @@ struct SdlVideo::Impl {
         }
         case DrawCommand::Kind::Text:
           if (text && surface && software) {
-            int x = 0, y = 0;
+            SDL_Rect at;
             uint8_t m[4];
-            if (const SDL_Surface* px = text->Place(c, viewport.h, x, y, m))
-              DirectBlit(px, nullptr, {0, 0, px->w, px->h}, x, y, blend::Mod{m[0], m[1], m[2], m[3]}, false);
+            if (const SDL_Surface* px = text->Place(c, viewport.h, at, m)) {
+              const blend::Mod mod{m[0], m[1], m[2], m[3]};
+              if (at.w == px->w && at.h == px->h) {
+                DirectBlit(px, nullptr, {0, 0, px->w, px->h}, at.x, at.y, mod, false);
+              } else if (at.w <= 4096 && at.h <= 4096) {
+                // A stand-in while the label's size changes: the next frame must draw it again,
+                // and at its own size once that holds.
+                StretchOnce(px, {0, 0, px->w, px->h}, at, mod);
+                firstStandIn = std::min(firstStandIn, ci);
+              }
+            }
           } else if (text) {
             TouchAll();
             text->Draw(c, viewport.h);

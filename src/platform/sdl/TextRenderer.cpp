@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/TextLanguage.h"
@@ -101,6 +104,21 @@ struct TextRenderer::Impl : RunMeasure {
   std::string language;
   CjkRegion languageRegion = CjkRegion::SimplifiedChinese;
   uint32_t languageGeneration = ~0u;
+
+  // Labels told apart by everything but their size, for drawing a size not made yet from one
+  // that is (see Place). `seen`: the sizes asked for lately, each with the frames in a row it
+  // was asked in; `kept`: the sizes in the label cache, with their keys there.
+  struct SizeSeen {
+    int px;
+    uint64_t first, last;
+  };
+  struct Family {
+    std::vector<SizeSeen> seen;
+    std::vector<std::pair<int, std::string>> kept;
+  };
+  std::unordered_map<std::string, Family> families;
+  uint64_t frame = 0;  // 0: frames are not counted, every label is made at its size
+  std::string scratchFamily;
 
   // The pixel size of the label being laid out, for Width().
   int px = 16;
@@ -367,11 +385,76 @@ struct TextRenderer::Impl : RunMeasure {
     }
   }
 
-  const LabelTexture* Acquire(const DrawCommand& c) {
+  // The label key without what follows the size: the pixel size, the wrapping width and the
+  // outline's width all grow with a pop-up.
+  void FamilyKey(const DrawCommand& c, std::string& key) {
+    key.assign(c.text);
+    key.push_back('\0');
+    key += language;
+    key.push_back('\0');
+    Put(key, (c.wrap ? 1 : 0) | (c.outline ? 2 : 0) | (static_cast<int32_t>(c.align) % 3) << 2);
+    if (c.outline) {
+      RGBA8 f = ToRGBA8(c.color), o = ToRGBA8(c.outlineColor);
+      Put(key, f.r | f.g << 8 | f.b << 16);
+      Put(key, o.r | o.g << 8 | o.b << 16 | o.a << 24);
+    }
+  }
+
+  // A stand-in for a label of a size not made yet that has not held for kFramesToHold frames:
+  // the same label at the nearest kept size, larger first (shrinking blurs less than growing),
+  // within what a bilinear stretch still draws legibly. Null: make it at its size.
+  const LabelTexture* StandIn(const DrawCommand& c, int* keptPx) {
+    FamilyKey(c, scratchFamily);
+    if (families.size() > 4096) families.clear();  // forgets only which sizes may stand in
+    Family& f = families[scratchFamily];
+    const int px = AskedPx(c);
+    std::erase_if(f.seen, [&](const SizeSeen& s) { return s.last + kFramesToHold < frame; });
+    auto s = std::find_if(f.seen.begin(), f.seen.end(), [&](const SizeSeen& e) { return e.px == px; });
+    if (s == f.seen.end()) s = f.seen.insert(f.seen.end(), SizeSeen{px, frame, frame});
+    else if (s->last + 1 == frame) s->last = frame;
+    else if (s->last != frame) s->first = s->last = frame;
+    if (s->last - s->first + 1 >= static_cast<uint64_t>(kFramesToHold)) return nullptr;
+    const LabelTexture* best = nullptr;
+    int bestPx = 0;
+    for (size_t i = 0; i < f.kept.size();) {
+      const LabelTexture* e = labels.Find(f.kept[i].second);
+      if (!e) {  // trimmed from the cache since
+        f.kept.erase(f.kept.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      const int k = f.kept[i].first;
+      ++i;
+      if (!e->pixels || k > 2 * px || 3 * k < 2 * px) continue;
+      const bool better = !best || (k >= px ? bestPx < px || k < bestPx : bestPx < px && k > bestPx);
+      if (better) best = e, bestPx = k;
+    }
+    *keptPx = bestPx;
+    return best;
+  }
+
+  void RememberKept(const DrawCommand& c, const std::string& key) {
+    FamilyKey(c, scratchFamily);
+    Family& f = families[scratchFamily];
+    const int px = AskedPx(c);
+    for (auto& k : f.kept)
+      if (k.second == key) return;
+    f.kept.emplace_back(px, key);
+  }
+
+  // `*scale` is set to the factor the label's pixels are to be drawn at (1 unless a stand-in).
+  const LabelTexture* Acquire(const DrawCommand& c, bool exact = true, float* scale = nullptr) {
     SyncLanguage();
     std::string key;
     LabelKey(c, key);
+    if (scale) *scale = 1.f;
     if (const LabelTexture* hit = labels.Find(key)) return hit;
+    if (frame && !exact && scale) {
+      int keptPx = 0;
+      if (const LabelTexture* stand = StandIn(c, &keptPx)) {
+        *scale = static_cast<float>(AskedPx(c)) / static_cast<float>(keptPx);
+        return stand;
+      }
+    }
     LabelTexture t;
     t.tinted = !c.outline;
     bool borrowed = false;
@@ -394,6 +477,7 @@ struct TextRenderer::Impl : RunMeasure {
     }
     runs.Trim();  // only now: the label was made of cached runs
     size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 + key.size() + 64;
+    if (t.pixels && keepPixels) RememberKept(c, key);
     const LabelTexture* e = &labels.Insert(std::move(key), t, bytes);
     // Trimming never drops the entry just made: it is the most recent.
     labels.Trim();
@@ -492,14 +576,23 @@ SDL_Surface* TextRenderer::Rasterise(const DrawCommand& text) {
 }
 
 namespace {
-// The label's top-left corner in the viewport (y down), aligned by its box without the margin.
-SDL_Rect LabelRect(const LabelTexture& e, const DrawCommand& c, int viewHeight) {
-  int bw = e.w - 2 * e.padX, bh = e.h - e.padTop - e.padBottom;
+// Where the label lands in the viewport (y down), aligned by its box without the margin; its
+// pixels drawn `scale` times their size (a stand-in, see Place).
+SDL_Rect LabelRect(const LabelTexture& e, const DrawCommand& c, int viewHeight, float scale = 1.f) {
   int col = static_cast<int>(c.align) % 3, row = static_cast<int>(c.align) / 3;
   float left = c.rect.x, top = static_cast<float>(viewHeight) - (c.rect.y + c.rect.h);
+  if (scale == 1.f) {  // the label's own size: whole pixels, as it always was
+    int bw = e.w - 2 * e.padX, bh = e.h - e.padTop - e.padBottom;
+    float x = col == 0 ? left : col == 1 ? left + (c.rect.w - bw) * .5f : left + c.rect.w - bw;
+    float y = row == 0 ? top : row == 1 ? top + (c.rect.h - bh) * .5f : top + c.rect.h - bh;
+    return {static_cast<int>(std::lround(x)) - e.padX, static_cast<int>(std::lround(y)) - e.padTop, e.w, e.h};
+  }
+  const float w = e.w * scale, h = e.h * scale, padX = e.padX * scale, padTop = e.padTop * scale;
+  const float bw = w - 2 * padX, bh = h - padTop - e.padBottom * scale;
   float x = col == 0 ? left : col == 1 ? left + (c.rect.w - bw) * .5f : left + c.rect.w - bw;
   float y = row == 0 ? top : row == 1 ? top + (c.rect.h - bh) * .5f : top + c.rect.h - bh;
-  return {static_cast<int>(std::lround(x)) - e.padX, static_cast<int>(std::lround(y)) - e.padTop, e.w, e.h};
+  return {static_cast<int>(std::lround(x - padX)), static_cast<int>(std::lround(y - padTop)),
+          std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
 }
 }  // namespace
 
@@ -526,13 +619,15 @@ void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
   impl_->renderer = renderer;
 }
 
-const SDL_Surface* TextRenderer::Place(const DrawCommand& c, int viewHeight, int& x, int& y, uint8_t mod[4]) {
+void TextRenderer::NextFrame() { ++impl_->frame; }
+
+const SDL_Surface* TextRenderer::Place(const DrawCommand& c, int viewHeight, SDL_Rect& at, uint8_t mod[4],
+                                       bool exact) {
   if (!ok() || c.text.empty() || c.color.a <= 0.f) return nullptr;
-  const LabelTexture* e = impl_->Acquire(c);
+  float scale = 1.f;
+  const LabelTexture* e = impl_->Acquire(c, exact, &scale);
   if (!e || !e->pixels) return nullptr;
-  SDL_Rect dst = LabelRect(*e, c, viewHeight);
-  x = dst.x;
-  y = dst.y;
+  at = LabelRect(*e, c, viewHeight, scale);
   RGBA8 col8 = ToRGBA8(c.color);
   mod[0] = e->tinted ? col8.r : 255;
   mod[1] = e->tinted ? col8.g : 255;

@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -82,9 +83,20 @@ class TextRenderer {
   // The renderer draws are made with from now on (a window drawn in software makes a new one
   // when it is resized). Labels kept as SDL textures belonged to the old one and are dropped.
   void SetRenderer(SDL_Renderer* renderer);
-  // The label's pixels and where its top-left corner lands (viewport pixels, y down), with the
-  // colour modulation Draw() would give it (r, g, b, a); null when nothing is drawn.
-  const SDL_Surface* Place(const DrawCommand& text, int viewHeight, int& x, int& y, uint8_t mod[4]);
+  // The label's pixels and where they land (viewport pixels, y down), with the colour
+  // modulation Draw() would give it (r, g, b, a); null when nothing is drawn.
+  //
+  // Once frames are counted (NextFrame), a label whose size is new and has not held for
+  // kFramesToHold frames in a row (a pop-up growing in, a pulse) is not rasterised: its pixels
+  // are those of the same label at the nearest size already made (a larger one first), and
+  // `at` is larger or smaller than them, for the caller to stretch them to, as engines draw
+  // text under a transform animation. `exact` asks for the label at its own size always (the
+  // hidden panels' preparation).
+  const SDL_Surface* Place(const DrawCommand& text, int viewHeight, SDL_Rect& at, uint8_t mod[4],
+                           bool exact = false);
+  // A new frame begins; the first call turns stretched stand-ins on.
+  void NextFrame();
+  static constexpr int kFramesToHold = 3;
 
   // Cache figures, for tests and tuning.
   size_t cachedTextures() const;
