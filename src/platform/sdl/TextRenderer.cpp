@@ -107,9 +107,11 @@ struct TextRenderer::Impl : RunMeasure {
 
   // Labels told apart by everything but their size, for drawing a size not made yet from one
   // that is (see Place). `seen`: the sizes asked for lately, each with the frames in a row it
-  // was asked in; `kept`: the sizes in the label cache, with their keys there.
+  // was asked in; `kept`: the pixel sizes in the label cache, with their keys there. A size is
+  // the size asked, not the pixel size it rounds to: at the turn of an ease (a pop-up's
+  // overshoot) the pixel size stays for frames while the label is still moving.
   struct SizeSeen {
-    int px;
+    float size;
     uint64_t first, last;
   };
   struct Family {
@@ -402,15 +404,16 @@ struct TextRenderer::Impl : RunMeasure {
 
   // A stand-in for a label of a size not made yet that has not held for kFramesToHold frames:
   // the same label at the nearest kept size, larger first (shrinking blurs less than growing),
-  // within what a bilinear stretch still draws legibly. Null: make it at its size.
+  // within what a bilinear stretch still draws legibly for the frame or two it is seen.
+  // Null: make it at its size.
   const LabelTexture* StandIn(const DrawCommand& c, int* keptPx) {
     FamilyKey(c, scratchFamily);
     if (families.size() > 4096) families.clear();  // forgets only which sizes may stand in
     Family& f = families[scratchFamily];
     const int px = AskedPx(c);
     std::erase_if(f.seen, [&](const SizeSeen& s) { return s.last + kFramesToHold < frame; });
-    auto s = std::find_if(f.seen.begin(), f.seen.end(), [&](const SizeSeen& e) { return e.px == px; });
-    if (s == f.seen.end()) s = f.seen.insert(f.seen.end(), SizeSeen{px, frame, frame});
+    auto s = std::find_if(f.seen.begin(), f.seen.end(), [&](const SizeSeen& e) { return e.size == c.fontSize; });
+    if (s == f.seen.end()) s = f.seen.insert(f.seen.end(), SizeSeen{c.fontSize, frame, frame});
     else if (s->last + 1 == frame) s->last = frame;
     else if (s->last != frame) s->first = s->last = frame;
     if (s->last - s->first + 1 >= static_cast<uint64_t>(kFramesToHold)) return nullptr;
@@ -424,7 +427,8 @@ struct TextRenderer::Impl : RunMeasure {
       }
       const int k = f.kept[i].first;
       ++i;
-      if (!e->pixels || k > 2 * px || 3 * k < 2 * px) continue;
+      // A pop-up opens at half its size, from labels made at their full one (rounded up).
+      if (!e->pixels || 2 * k > 5 * px || 3 * k < 2 * px) continue;
       const bool better = !best || (k >= px ? bestPx < px || k < bestPx : bestPx < px && k > bestPx);
       if (better) best = e, bestPx = k;
     }
