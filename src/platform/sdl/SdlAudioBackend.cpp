@@ -325,6 +325,9 @@ void SdlAudioBackend::OpenInBackground() {
   try {
     m.opener = std::thread([&m] {
       m.opened = Impl::OpenDevice();
+      // SDL keeps its error text per thread and frees it only for threads it started itself;
+      // without this, every run that opens the device leaks it (LeakSanitizer fails the run).
+      SDL_TLSCleanup();
       m.openerDone.store(true, std::memory_order_release);
     });
   } catch (const std::system_error&) {  // no thread to spare: opened here, taken over as any
