@@ -148,15 +148,20 @@ TEST(LabelBlendPicture, GrowingLabelsAreStretchedUntilTheirSizeHolds) {
 
   DrawAndRead(video, frameAt(1));  // the open panel's labels, made at their size
   const uint64_t made = video.text()->rasterisations();
-  for (float scale : {0.6f, 0.75f, 0.9f, 1.04f}) {
+  // Each glyph's advance rounds by size, so the true labels differ by a pixel here and there
+  // (8-15 here); a stand-in 2 pixels off or 5% too large is 22-57. Shrunk more than twice (a
+  // pop-up's first frame), the stretch skips texels of thin strokes: 24 here.
+  const struct {
+    float scale;
+    double within;
+  } grow[] = {{0.45f, 30}, {0.6f, 20}, {0.75f, 20}, {0.9f, 20}, {1.04f, 20}, {1.8f, 20}};
+  for (const auto [scale, within] : grow) {
     SCOPED_TRACE(scale);
     const std::vector<uint32_t> mid = DrawAndRead(video, frameAt(scale));
     EXPECT_EQ(video.text()->rasterisations(), made) << "a size drawn once is stretched";
     const std::vector<uint32_t> truth = truthAt(scale);
     EXPECT_GT(WorstChannelDifference(truth, bare), 100) << "the labels show";
-    // Each glyph's advance rounds by size, so the true labels differ by a pixel here and there
-    // (8-15 here); a stand-in 2 pixels off or 5% too large is 22-57.
-    EXPECT_LT(MeanInkDifference(mid, truth, bare), 20) << "close to the true labels";
+    EXPECT_LT(MeanInkDifference(mid, truth, bare), within) << "close to the true labels";
   }
   // The size holds: drawn as itself from its third frame on, and so it stays.
   const std::vector<uint32_t> truth = truthAt(0.8f);

@@ -427,8 +427,9 @@ struct TextRenderer::Impl : RunMeasure {
       }
       const int k = f.kept[i].first;
       ++i;
-      // A pop-up opens at half its size, from labels made at their full one (rounded up).
-      if (!e->pixels || 2 * k > 5 * px || 3 * k < 2 * px) continue;
+      // A pop-up opens at half its size, from labels made at their full one (rounded up); a
+      // label first made on the way up serves up to twice its size, a little soft for a frame.
+      if (!e->pixels || 2 * k > 5 * px || 2 * k < px) continue;
       const bool better = !best || (k >= px ? bestPx < px || k < bestPx : bestPx < px && k > bestPx);
       if (better) best = e, bestPx = k;
     }
