@@ -198,7 +198,9 @@ TEST(ImageLoadTest, AScreenSizedImageDecodedAheadDrawsAsAnyOther) {
     ASSERT_TRUE(video.Open(Offscreen180x320()));
     Sprite sprite = Resources::LoadSprite(std::string("Sprites/AheadTest/") + name);
     ASSERT_TRUE(sprite);
-    if (std::string(name) == "good") ASSERT_TRUE(Resources::LoadSprite("Sprites/AheadTest/unused"));
+    if (std::string(name) == "good") {
+      ASSERT_TRUE(Resources::LoadSprite("Sprites/AheadTest/unused"));
+    }
     DrawList l;
     l.clearColor = Color::RGBA8(0, 0, 0);
     l.AddQuad(sprite.texture, {90, 160}, {180, 320}, 0, Color::RGBA8(255, 0, 255));

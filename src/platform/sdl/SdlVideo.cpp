@@ -590,7 +590,7 @@ struct SdlVideo::Impl {
   struct Ahead {
     DecodeJob job;
     enum class State { Queued, Running, Done } state = State::Queued;  // under aheadMutex
-    int askedAt = 0;  // `frame` when asked for
+    uint64_t askedAt = 0;  // `frame` when asked for
   };
   std::unordered_map<TextureId, std::unique_ptr<Ahead>> ahead;
   std::deque<Ahead*> aheadQueue;
