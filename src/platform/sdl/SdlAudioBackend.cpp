@@ -18,7 +18,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/LazyLibrary.h"
+#include "platform/LazyLibrary.h"
 
 namespace engine {
 

@@ -30,7 +30,7 @@
 #include "platform/Log.h"
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
-#include "platform/sdl/LazyLibrary.h"
+#include "platform/LazyLibrary.h"
 #include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SoftBlend.h"

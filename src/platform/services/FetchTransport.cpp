@@ -1,11 +1,11 @@
 #include "platform/services/FetchTransport.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <string>
 #include <thread>
-#include <type_traits>
+
+#include "platform/LazyLibrary.h"
 
 namespace engine::services {
 
@@ -27,27 +27,16 @@ struct Curl {
 const Curl& LoadCurl() {
   static const Curl curl = [] {
     Curl c;
-    void* lib = nullptr;
     // The gnutls build of libcurl keeps the same interface under another name.
-    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
-      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!lib) {
-      c.missing = "libcurl is not installed";
-      return c;
-    }
-    auto get = [&](auto& fn, const char* symbol) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-      // Appended, not `std::string(...) + symbol`: GCC 12 warns falsely (-Warray-bounds)
-      // on that sum once it is inlined here.
-      if (!fn && c.missing.empty()) (c.missing = "libcurl lacks ") += symbol;
-    };
-    get(c.globalInit, "curl_global_init");
-    get(c.init, "curl_easy_init");
-    get(c.setopt, "curl_easy_setopt");
-    get(c.perform, "curl_easy_perform");
-    get(c.getinfo, "curl_easy_getinfo");
-    get(c.cleanup, "curl_easy_cleanup");
-    get(c.strerror, "curl_easy_strerror");
+    LazyLibrary lib{{"libcurl.so.4", "libcurl-gnutls.so.4"}, "libcurl"};
+    lib.Bind(c.globalInit, "curl_global_init");
+    lib.Bind(c.init, "curl_easy_init");
+    lib.Bind(c.setopt, "curl_easy_setopt");
+    lib.Bind(c.perform, "curl_easy_perform");
+    lib.Bind(c.getinfo, "curl_easy_getinfo");
+    lib.Bind(c.cleanup, "curl_easy_cleanup");
+    lib.Bind(c.strerror, "curl_easy_strerror");
+    c.missing = lib.missing();
     // Not thread-safe, hence here, where the first caller makes the table once.
     if (c.missing.empty() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.missing = "libcurl could not start";
     return c;

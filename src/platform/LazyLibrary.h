@@ -2,7 +2,8 @@
 // A shared library opened when it is first needed instead of by the dynamic loader at start.
 // Each library the game links costs every start its loading and symbol binding, before main
 // and before the window opens, together with the libraries it brings in turn: SDL_mixer with
-// its decoders and SDL_image with its JPEG, TIFF and WebP readers are a fifth of them.
+// its decoders and SDL_image with its JPEG, TIFF and WebP readers are a fifth of them, and
+// libcurl brings its TLS, LDAP, SSH and Kerberos libraries to a game that seldom fetches.
 #include <dlfcn.h>
 
 #include <initializer_list>
