@@ -72,6 +72,8 @@ struct Extras {
   float card = 0;    // a nine-sliced card (opaque in its middle) at this share of its size; 0: none
   bool secondPanel = false;  // another backdrop and card over all of it
   Color board = Color::white();
+  float cardLift = 0;   // the card moved up this far
+  bool banner = false;  // an opaque strip along the bottom, over everything (an ad)
 };
 DrawList Over(Extras e) {
   DrawList l = Frame(e.board, "17");
@@ -83,11 +85,12 @@ DrawList Over(Extras e) {
   if (e.lineTo != 0) l.AddLine({40, 200}, {e.lineTo, 600}, 6, Color(1, 0.9f, 0.3f, 1));
   if (e.card != 0)
     SlicedImage("Sprites/UI/panel", 72, e.card, Color::white())
-        .Emit(l, {W / 2.f - 230 * e.card, 480 - 260 * e.card, 460 * e.card, 520 * e.card}, 0, 1, 1);
+        .Emit(l, {W / 2.f - 230 * e.card, 480 + e.cardLift - 260 * e.card, 460 * e.card, 520 * e.card}, 0, 1, 1);
   if (e.secondPanel) {
     l.AddRect({0, 0, W, H}, Color(0, 0, 0, 0.5f));
     l.AddQuad(TextureRegistry::Id("Sprites/UI/panel_dark"), {W / 2.f, 300}, {300, 200}, 0, Color::white());
   }
+  if (e.banner) l.AddRect({0, 0, W, 80}, Color(0.9f, 0.9f, 0.95f, 1));
   return l;
 }
 
@@ -143,6 +146,16 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
        {still, still, Over({false, 480, 0, {}, 0, 0.5f}), Over({false, 480, 0, {}, 0, 0.7f}),
         Over({false, 480, 0, {}, 0, 1.05f}), Over({false, 480, 0, {}, 0, 1}), Over({false, 480, 0, {}, 0, 1}),
         Over({false, 480, 0, {}, 0, 0.6f}), Over({false, 480, 40, {}, 0, 0.6f}), Over({true})},
+       true},
+      // What is put back is kept per band of rows: a card far from the banner below it, which
+      // shrinks and moves, must leave nothing of itself in the rows between or around them.
+      {"a card over a banner grows, shrinks and moves",
+       {still, Over({.panel = true, .banner = true}), Over({.panel = true, .card = 0.5f, .banner = true}),
+        Over({.panel = true, .card = 1.05f, .banner = true}),
+        Over({.panel = true, .card = 0.6f, .cardLift = 250, .banner = true}),
+        Over({.panel = true, .starAngle = 30, .star = {470, 900}, .card = 0.4f, .cardLift = -300, .banner = true}),
+        Over({.panel = true, .card = 0.4f, .cardLift = -300, .banner = true}),
+        Over({.panel = true, .banner = true}), still},
        true},
       // The backdrop comes in the frame after the board's last change, so the frame that
       // keeps it did not start from the layer under it.

@@ -33,6 +33,7 @@
 #include "platform/LazyLibrary.h"
 #include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
+#include "platform/sdl/ChangedBands.h"
 #include "platform/sdl/SoftBlend.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -280,12 +281,12 @@ struct SdlVideo::Impl {
   // draw adds what it may touch, so starting a frame from the layer, or moving the layer on,
   // copies that much instead of the whole 8 MB surface. A still panel over a still board
   // then costs nearly nothing to draw again.
-  SDL_Rect changed{0, 0, 0, 0};
+  ChangedBands changed;
   // The layer as it stood before it moved on over a panel's backdrop, and where the surface may
   // differ from it: the frame that closes the panel starts from it instead of drawing the whole
   // picture again. One more surface's worth of memory while a panel is up.
   Layer base;
-  SDL_Rect changedBase{0, 0, 0, 0};
+  ChangedBands changedBase;
   // A frame that starts from the layer with a panel's backdrop has the layer's next step
   // nearly drawn: the dimmed picture is on the surface everywhere but where it drew after the
   // backdrop (`changedDim`). The next frame, if it keeps the backdrop, takes it from there.
@@ -293,7 +294,7 @@ struct SdlVideo::Impl {
     size_t commands = 0;  // the layer it dimmed; 0: none
     uint32_t colour = 0;
   } dimmed;
-  SDL_Rect changedDim{0, 0, 0, 0};
+  ChangedBands changedDim;
   Preparation prepared;  // the last Prepare's figures
   std::chrono::steady_clock::time_point frameDone;  // see lastFrameDone
 
@@ -361,6 +362,7 @@ struct SdlVideo::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     surface = s;
+    for (ChangedBands* c : {&changed, &changedBase, &changedDim}) c->Reset(w, h);
     renderer = r;
     software = true;
     sdlPending = false;
@@ -902,13 +904,11 @@ struct SdlVideo::Impl {
   // Adds a rectangle of the surface to `changed`.
   void Touch(const SDL_Rect& r) {
     if (!surface || r.w <= 0 || r.h <= 0) return;
-    for (SDL_Rect* c : {&changed, &changedBase, &changedDim}) {
-      if (c->w <= 0 || c->h <= 0) *c = r;
-      else SDL_UnionRect(c, &r, c);
-    }
+    for (ChangedBands* c : {&changed, &changedBase, &changedDim}) c->Add(r);
   }
   void TouchAll() {
-    if (surface) changed = changedBase = changedDim = {0, 0, surface->w, surface->h};
+    if (surface)
+      for (ChangedBands* c : {&changed, &changedBase, &changedDim}) c->All();
   }
   // An area in viewport coordinates (SDL's draws), widened by what filtering may bleed.
   void TouchViewport(float x0, float y0, float x1, float y1) {
@@ -917,20 +917,23 @@ struct SdlVideo::Impl {
            static_cast<int>(std::ceil(x1 - x0)) + 2 * m + 1, static_cast<int>(std::ceil(y1 - y0)) + 2 * m + 1});
   }
 
-  // Copies the `changed` part between the surface and the layer's pixels (same size).
-  void CopyChanged(bool toSurface) {
-    SDL_Rect all{0, 0, surface->w, surface->h}, r;
-    if (!SDL_IntersectRect(&changed, &all, &r)) return;
+  // Copies a rectangle of the surface between it and the layer's pixels (same size).
+  void CopyRect(const SDL_Rect& r, bool toSurface) {
     const size_t pitch = static_cast<size_t>(surface->pitch), off = static_cast<size_t>(r.x) * 4;
     const size_t n = static_cast<size_t>(r.w) * 4;
     auto* s = static_cast<uint8_t*>(surface->pixels);
     uint8_t* l = layer.pixels.data();
+    assert(r.x >= 0 && r.y >= 0 && r.x + r.w <= surface->w && r.y + r.h <= surface->h);
+    assert(layer.pixels.size() >= pitch * static_cast<size_t>(surface->h));
     for (int y = r.y; y < r.y + r.h; ++y) {
       const size_t at = static_cast<size_t>(y) * pitch + off;
       if (toSurface) std::memcpy(s + at, l + at, n);
       else std::memcpy(l + at, s + at, n);
     }
-    changed = {0, 0, 0, 0};
+  }
+  // Copies the `changed` part between the surface and the layer's pixels.
+  void CopyChanged(bool toSurface) {
+    changed.CopyAll([&](const SDL_Rect& r) { CopyRect(r, toSurface); });
   }
 
   // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y). Without runs
@@ -1301,25 +1304,7 @@ struct SdlVideo::Impl {
   // Puts `changed` back from the layer except the part inside `cover`, which stays changed
   // (the frame paints it over).
   void PutBackAround(const SDL_Rect& cover) {
-    SDL_Rect all{0, 0, surface->w, surface->h}, r, in;
-    if (!SDL_IntersectRect(&changed, &all, &r)) {
-      changed = {0, 0, 0, 0};
-      return;
-    }
-    if (!SDL_IntersectRect(&r, &cover, &in)) {
-      CopyChanged(true);
-      return;
-    }
-    const SDL_Rect bands[4] = {{r.x, r.y, r.w, in.y - r.y},
-                               {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
-                               {r.x, in.y, in.x - r.x, in.h},
-                               {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
-    for (const SDL_Rect& band : bands) {
-      if (band.w <= 0 || band.h <= 0) continue;
-      changed = band;
-      CopyChanged(true);
-    }
-    changed = in;
+    changed.CopyAllBut(cover, [&](const SDL_Rect& r) { CopyRect(r, true); });
   }
 
   // Command `k` is a translucent rectangle of one colour over the whole picture, a panel's
@@ -1362,8 +1347,8 @@ struct SdlVideo::Impl {
       blend::FillRow(reinterpret_cast<uint32_t*>(row), surface->w, colour);
       std::memcpy(l + static_cast<size_t>(y) * pitch, row, n);
     }
-    changed = {0, 0, 0, 0};
-    changedBase = {0, 0, surface->w, surface->h};
+    changed.Clear();
+    changedBase.All();
   }
 
   // The layer moves on over the backdrop the last frame drew first (see `dimmed`): the kept
@@ -1379,18 +1364,15 @@ struct SdlVideo::Impl {
     base.h = layer.h;
     if (layer.pixels.size() != bytes) layer.pixels.resize(bytes);
     blend::CopyAround(layer.pixels.data(), surface->pixels, bytes);
-    SDL_Rect all{0, 0, surface->w, surface->h}, drawn;
-    if (SDL_IntersectRect(&changedDim, &all, &drawn)) {
+    changedDim.ForEach([&](const SDL_Rect& drawn) {
       for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
         const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(drawn.x) * 4;
         std::memcpy(layer.pixels.data() + at, base.pixels.data() + at, static_cast<size_t>(drawn.w) * 4);
         blend::FillRow(reinterpret_cast<uint32_t*>(layer.pixels.data() + at), drawn.w, colour);
       }
-      changed = drawn;
-    } else {
-      changed = {0, 0, 0, 0};
-    }
-    changedBase = all;
+    });
+    changed = changedDim;
+    changedBase.All();
   }
 
   void SaveLayer(size_t commands) {
@@ -1530,7 +1512,7 @@ struct SdlVideo::Impl {
         std::swap(layer, base);
         base.commands = 0;
         changed = changedBase;
-        changedBase = {0, 0, surface->w, surface->h};
+        changedBase.All();
         PutBackAround(OpaqueCover(list, layer.commands, shared > layer.commands ? shared : list.commands.size()));
         start = layer.commands;
       } else {
@@ -1588,7 +1570,7 @@ struct SdlVideo::Impl {
             // The layer holds the picture under it: the frame started from there or kept it now.
             if (ci > 0 && ci == layer.commands && surface && Dims(list, ci, dim)) {
               dimmed = {ci, dim};
-              changedDim = {0, 0, 0, 0};
+              changedDim.Clear();
             }
             ++ci;
             continue;
