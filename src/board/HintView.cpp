@@ -81,18 +81,23 @@ void HintView::LateUpdate() {
     return;
   }
   // Asked only once the wait is over: a hit test every idle frame would cost the idle board.
-  if ((!cells_.empty() || idle_ + engine::Time::deltaTime() >= kIdleSeconds) && CoveredByUi(gc)) {
-    idle_ = 0;
-    searched_ = false;
-    Clear();
-    return;
+  const float dt = engine::Time::deltaTime();
+  const bool askCover = cells_.empty() ? idle_ + dt >= kIdleSeconds : (coverCheckIn_ -= dt) <= 0;
+  if (askCover) {
+    coverCheckIn_ = kCoverCheckSeconds;
+    if (CoveredByUi(gc)) {
+      idle_ = 0;
+      searched_ = false;
+      Clear();
+      return;
+    }
   }
   if (!cells_.empty()) {
-    shownFor_ += engine::Time::deltaTime();
+    shownFor_ += dt;
     Animate();
     return;
   }
-  idle_ += engine::Time::deltaTime();
+  idle_ += dt;
   if (idle_ >= kIdleSeconds && !searched_) Show();
 }
 
@@ -133,10 +138,18 @@ void HintView::Show() {
 }
 
 void HintView::Animate() {
+  // Each ball's place in its pulse is the first ball's less its stagger, wrapped: one fmod for
+  // the chain instead of one per ball.
+  const float lead = std::fmod(shownFor_, kPulseSeconds);
   for (size_t k = 0; k < pulses_.size(); ++k) {
-    const float t = shownFor_ - kStagger * float(k);
+    const float behind = kStagger * float(k);
     // 0 at rest, 1 at the top of a pulse; a ball whose turn has not come yet stays at rest.
-    const float wave = t <= 0 ? 0.f : 0.5f - 0.5f * std::cos(kTwoPi * std::fmod(t, kPulseSeconds) / kPulseSeconds);
+    float wave = 0;
+    if (shownFor_ > behind) {
+      float phase = lead - behind;
+      while (phase < 0) phase += kPulseSeconds;
+      wave = 0.5f - 0.5f * std::cos(kTwoPi * phase / kPulseSeconds);
+    }
     const Pulse& p = pulses_[k];
     if (GameObject* cube = p.ball.get()) cube->transform().SetLocalScale(p.restScale * (1 + kPulseGrow * wave));
     if (GameObject* halo = p.halo.get()) {

@@ -43,6 +43,12 @@ class HintView : public engine::Component {
 
   float idle_ = 0;
   float shownFor_ = 0;
+  // Seconds until a showing hint asks again whether a pop-up covers the board. A touch ends
+  // the hint at once, so only a pop-up that opens by itself (a key, a timer) is looked for,
+  // and a few frames late is soon enough; a hit test every frame was most of a hinting idle
+  // frame.
+  float coverCheckIn_ = 0;
+  static constexpr float kCoverCheckSeconds = 0.25f;
   // A board without a chain is not searched again every frame: the rescue shuffle mends it
   // and input returns through a settle, which starts the wait over.
   bool searched_ = false;

@@ -354,19 +354,22 @@ void World::QueueMessage(const std::string& objectName, const std::string& metho
 }
 
 void World::RunStarts() {
-  std::vector<Ref<Component>> keep;
+  // Compacted in place: components waiting on an inactive object stay queued from frame to
+  // frame (hidden panels), and a fresh list each frame was an allocation in every idle frame.
+  // A Start may queue more; those are appended behind `i` and handled in this same pass.
+  size_t kept = 0;
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Ref<Component> r = startQueue_[i];
     Component* c = r.get();
     if (!c || c->destroyed_ || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
-      keep.push_back(r);
+      startQueue_[kept++] = r;
       continue;
     }
     c->started_ = true;
     c->Start();
   }
-  startQueue_ = std::move(keep);
+  startQueue_.resize(kept);
   for (auto& r : startQueue_)
     if (Component* c = r.get()) c->startQueued_ = true;
 }

@@ -78,6 +78,21 @@ TEST_F(AidSwitchesTest, NoHintUnderAPopUp) {
   EXPECT_EQ(HintLength(), 3u);
 }
 
+// A pop-up that opens by itself, without the touch that would end the hint at once, still ends
+// it within a few frames, and keeps it away while it is up.
+TEST_F(AidSwitchesTest, NoHintUnderAPopUpOpenedWithoutATouch) {
+  StartLevel(4, 5);
+  Run(6.f);
+  ASSERT_EQ(HintLength(), 3u);
+  GameObject* panel = GameObject::Find("GameUI")->FindChild("Setting_Panel");
+  ASSERT_NE(panel, nullptr);
+  panel->SetActive(true);
+  Run(0.5f);
+  EXPECT_EQ(HintLength(), 0u) << "the hint pulses under a pop-up opened by itself";
+  Run(8.f);
+  EXPECT_EQ(HintLength(), 0u);
+}
+
 // A run started with the symbols on shows the switch on; turning it off there stores off and
 // takes them away.
 TEST_F(AidSwitchesTest, SymbolsOfOneRunShowOnAndCanBeSwitchedOff) {
