@@ -38,6 +38,9 @@ using engine::GameObject;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr int kLevel = 4;
+// The tips only come up for a booster the player can arm: the bomb is unlocked from level 8,
+// and level 9 has neither a tutorial nor an introduction in front of the board.
+constexpr int kTipsLevel = 9;
 
 // One small level: the top row's three reds win it when `reds` is 3; with 6 the one move runs
 // out first and the level is lost.
@@ -72,20 +75,21 @@ const char* PathOf(Panel p) {
 }
 
 bool EndsTheLevel(Panel p) { return p == Panel::Victory || p == Panel::LoseOffer || p == Panel::LoseFinal; }
+int LevelOf(Panel p) { return p == Panel::BoosterTips ? kTipsLevel : kLevel; }
 
 class Session {
  public:
   // With `hint`, the idle hint pulses on the board after 5 s, under whatever panel is up, and
   // every frame redraws the board and all above it; without, what is measured is the panel.
   explicit Session(Panel p, bool hint = false)
-      : which_(p), hint_(hint), assets_(kLevel, PanelLevel(p == Panel::Victory ? 3 : 6)) {}
+      : which_(p), hint_(hint), assets_(LevelOf(p), PanelLevel(p == Panel::Victory ? 3 : 6)) {}
 
   // A fresh renderer on the level, settled, every frame drawn.
   bool Start() {
     if (!OpenBenchVideo(video_)) return false;
     engine::Log::SetLevel(engine::LogLevel::Warning);
     engine::Input::Reset();
-    if (!BootBenchLevel(assets_.dir(), kLevel)) return false;
+    if (!BootBenchLevel(assets_.dir(), LevelOf(which_))) return false;
     assist::SetHintOn(hint_);
     for (int i = 0; i < 600 && !(engine::Inspect::settled() && engine::Inspect::settled()()); ++i) Frame();
     for (int i = 0; i < 30; ++i) Frame();

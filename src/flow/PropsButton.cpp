@@ -36,6 +36,8 @@ int IndexOf(GameModel m) {
 
 int StoredLevel() { return PlayerPrefs::GetInt(LocalData::Level, 0); }
 
+bool UnlockedAt(const PropsButton::Kind& kind, int level) { return level >= kind.unlockLevel; }
+
 void HideChildren(GameObject* g) {
   if (g)
     for (GameObject* c : g->children()) c->SetActive(false);
@@ -168,11 +170,19 @@ void PropsButton::ShowArmed(GameModel m, bool shown) {
   if (GameObject* glow = slot ? slot->FindChild("Armed") : nullptr) glow->SetActive(shown);
 }
 
+std::vector<std::string> PropsButton::UnlockedDescriptions() const {
+  std::vector<std::string> out;
+  const int L = StoredLevel();
+  for (size_t k = 0; k < std::size(kKinds); ++k)
+    if (UnlockedAt(kKinds[k], L)) out.push_back(ContextStr[k]);
+  return out;
+}
+
 void PropsButton::CheckIsShowPropsBtn() {
   const int L = StoredLevel();
   for (size_t k = 0; k < std::size(kKinds); ++k) {
     const Kind& kind = kKinds[k];
-    if (L < kind.unlockLevel) continue;
+    if (!UnlockedAt(kind, L)) continue;
     if (PropsMask && k < PropsMask->children().size()) PropsMask->children()[k]->SetActive(false);
     if (engine::Button* b = ButtonOf(kind.model)) b->gameObject()->SetActive(true);
     const int n = PlayerPrefs::HasKey(kind.countKey) ? PlayerPrefs::GetInt(kind.countKey) : kFreeOnUnlock;

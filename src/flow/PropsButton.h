@@ -76,6 +76,9 @@ class PropsButton : public SceneSingleton<PropsButton> {
     int pack;  // boosters in one shop pack
   };
   static const Kind* KindOf(GameModel m);
+  // What the tips panel can say in this scene: the descriptions of the boosters unlocked at
+  // the stored level, in the order bomb, rocket, swap.
+  std::vector<std::string> UnlockedDescriptions() const;
   static constexpr int kFreeOnUnlock = 3;
   int CountOf(GameModel m) const;
 

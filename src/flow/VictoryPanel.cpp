@@ -50,16 +50,26 @@ void VictoryPanel::OnEnable() {
     EvaluationPanel->SetActive(true);
   }
 
-  if (LevelText) LevelText->text = LanguageMgr::Instance()->GetValueToKey("Level *", std::to_string(level_));
   int total = PlayerPrefs::GetInt(LocalData::StarCount, 0);
   int add = PlayerPrefs::GetInt(LocalData::TempStarCount, 0);
   shownTotal_ = std::max(total - add, 0);
-  if (starCount) starCount->text = std::to_string(shownTotal_);
+  ShowLevelAndTotal(level_, shownTotal_);
 
   if (DoubleStarBtn) DoubleStarBtn->interactable = true;
   if (NextLevelBtn) NextLevelBtn->interactable = true;
   PlayStartAnim();
   PanelAds::LevelEnd(level_, true);
+}
+
+// Called as the scene loads: none of the level's stars is stored yet, so the stored total is
+// the one a count-up will start from, and the stored level the one a win shows.
+void VictoryPanel::ShowAhead() {
+  ShowLevelAndTotal(std::max(PlayerPrefs::GetInt(LocalData::Level, 1), 1), PlayerPrefs::GetInt(LocalData::StarCount, 0));
+}
+
+void VictoryPanel::ShowLevelAndTotal(int level, int total) {
+  if (LevelText) LevelText->text = LanguageMgr::Instance()->GetValueToKey("Level *", std::to_string(level));
+  if (starCount) starCount->text = std::to_string(total);
 }
 
 void VictoryPanel::PlayStartAnim() {

@@ -33,6 +33,11 @@ class VictoryPanel : public engine::Component {
   void Awake() override;
   void OnEnable() override;
 
+  // The title and total the panel opens with if the level being played is won, set while it
+  // is hidden: the scene's preparation then lays them out, where texts set only on opening
+  // would be made in the opening frame. What OnEnable sets replaces them.
+  void ShowAhead();
+
   void PlayStartAnim();
   // Counts this level's stars up on the total shown, then waits kCountTail and runs action.
   // Stores nothing: the stars were stored by the win (or by the doubling) before it starts.
@@ -47,6 +52,7 @@ class VictoryPanel : public engine::Component {
   bool Doubled() const { return doubled_; }
 
  private:
+  void ShowLevelAndTotal(int level, int total);
   engine::Routine CountUp(int add, std::function<void()> action);
   // Adds the level's stars to the stored total again and counts them up, then leaves.
   void GrantDouble();

@@ -393,15 +393,6 @@ void BuildGameScene() {
 
   MakeChainMeter(ui);
 
-  GameObject* tips = MakeRect(ui, "Tips", {0.5f, 0.5f}, {-1080, 0}, {1080, 470});
-  AddImage(tips, "", {0.1f, 0.04f, 0.3f, 0.8f}, false);
-  Label(tips, "Text-Reach the targets!", {0.5f, 1}, {0, -60}, {1000, 90}, "Reach the targets!", 58);
-  tips->SetActive(false);
-
-  // Anchored at the UI root's top-left corner, so (width / 2, -height / 2) is the screen middle.
-  GameObject* targetPanel = MakeRect(ui, "TargetPanel", {0, 1}, {540, -290}, {600, 250});
-  GameObject* tileParent = MakeFill(targetPanel, "BallTargetUI_Parent");
-
   GameObject* uiTemplates = MakeFill(ui, "UITemplates");
   GameObject* tileTemplate = MakeTileTemplate(uiTemplates);
   GameObject* starTemplate = MakeRect(uiTemplates, "Star", {0.5f, 0.5f}, {0, 0}, {90, 90});
@@ -411,6 +402,19 @@ void BuildGameScene() {
   // Drawn in this order: the booster bar (with its tips, shop and introduction) over the
   // scene's buttons, the pop-ups over the bar, so each dims and blocks what lies under it.
   GameButtons buttons = BuildGameButtons(ui);
+  // The level's opening show moves the banner and the target panel every frame while the
+  // rest of the screen stands still, and the renderer repaints from the first widget that
+  // changed, over the box of all it draws from there. Drawn after the buttons, which they
+  // never overlap, only the booster bar follows them, not the top row of buttons too. They
+  // stay under the bar, whose shop must cover the target panel.
+  GameObject* tips = MakeRect(ui, "Tips", {0.5f, 0.5f}, {-1080, 0}, {1080, 470});
+  AddImage(tips, "", {0.1f, 0.04f, 0.3f, 0.8f}, false);
+  Label(tips, "Text-Reach the targets!", {0.5f, 1}, {0, -60}, {1000, 90}, "Reach the targets!", 58);
+  tips->SetActive(false);
+  // Anchored at the UI root's top-left corner, so (width / 2, -height / 2) is the screen middle.
+  GameObject* targetPanel = MakeRect(ui, "TargetPanel", {0, 1}, {540, -290}, {600, 250});
+  GameObject* tileParent = MakeFill(targetPanel, "BallTargetUI_Parent");
+
   BuildProps(ui);
   BuildGamePopups(ui, buttons);
   BuildVictoryPanel(ui);

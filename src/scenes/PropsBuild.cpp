@@ -87,13 +87,18 @@ void MakeBar(GameObject* root, GameObject*& lockParent) {
   }
 }
 
+// The tips strip's line of text, under the strip or under something of the strip's size.
+Text* TipsLine(GameObject* parent, const std::string& name, const std::string& text) {
+  return Outlined(AddText(MakeRect(parent, name, {0.5f, 0.5f}, {10, 0}, {620, 120}), text, 44));
+}
+
 // A strip above the bar while a counted booster is armed: its icon, what it does, and a
 // close that disarms it.
 Text* MakeTips(GameObject* root) {
   GameObject* tips = MakeRect(root, "Tips", {0.5f, 0}, {0, kSlotY + 170}, {960, 130});
   AddImage(tips, "Sprites/UI/panel_dark", {1, 1, 1, 0.95f}, true);
   MakeIcons(tips, {-390, 0}, 100);
-  Text* content = Outlined(AddText(MakeRect(tips, "ContentText", {0.5f, 0.5f}, {10, 0}, {620, 120}), "", 44));
+  Text* content = TipsLine(tips, "ContentText", "");
   Button* close = MakeButton(tips, "Close", "Sprites/UI/close", {1, 0.5f}, {-80, 0}, {100, 100});
   (void)close;
   tips->SetActive(false);
@@ -124,6 +129,17 @@ void MakeShop(GameObject* root) {
   shop->SetActive(false);
 }
 
+// The tips' line is given the armed booster's description only as the strip appears, after
+// the scene's preparation has laid out its hidden panels, so that label would be made in the
+// strip's first frame. Hidden copies of the line with each description the tips can show in
+// this level are never drawn; they are there for the preparation to lay those labels out.
+void MakeTipsAhead(GameObject* tips, const PropsButton& pb) {
+  GameObject* ahead = MakeFill(tips, "Descriptions");
+  ahead->SetActive(false);
+  int k = 0;
+  for (const std::string& text : pb.UnlockedDescriptions()) TipsLine(ahead, "Line" + std::to_string(k++), text);
+}
+
 GameObject* MakeIntroduction(GameObject* root) {
   GameObject* panel = MakeBackdrop(root, "PropsIntroPanel");
   GameObject* body = MakeCard(panel, "NovicTips", {0, 40}, {900, 1000});
@@ -149,6 +165,7 @@ void BuildProps(GameObject* ui) {
   auto* pb = root->AddComponent<PropsButton>();
   pb->PropsMask = locks;
   pb->ContentText = content;
+  MakeTipsAhead(content->gameObject()->parent(), *pb);
   pb->NovicTips = intro;
   GameObject::Create("PropsFunc")->AddComponent<PropsFunc>();
 }

@@ -5,6 +5,7 @@
 #include "flow/Setting_Panel.h"
 #include "scenes/PanelParts.h"
 #include "toolutil/LanguageDropdown.h"
+#include "toolutil/LanguageManager.h"
 
 namespace scenes {
 
@@ -55,7 +56,10 @@ GameObject* BuildSettingPanel(GameObject* ui, Button* opener) {
   GameObject* chooser = MakeRect(lang, "LanguageDropdown", {1, 0.5f}, {-180, 0}, {300, 104});
   AddImage(chooser, "Sprites/UI/button_blue", {1, 1, 1, 1})->SetSliced(52, 104 / 112.f);
   auto* dropdown = chooser->AddComponent<Dropdown>();
-  dropdown->captionText = MakeLabel(chooser, "", 44, "Caption");
+  // The chooser shows the current language once it first runs, as the panel opens; shown here
+  // already, the scene's preparation lays that label out with the rest of the hidden panel.
+  const std::string_view current = LanguageTypes::ChooserLabel(LanguageManager::Instance()->LanguageType());
+  dropdown->captionText = MakeLabel(chooser, std::string(current), 44, "Caption");
   chooser->AddComponent<LanguageDropdown>();
 
   Button* close = MakeIconButton(card, "Close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);

@@ -47,6 +47,7 @@ GameObject* BuildVictoryPanel(GameObject* ui) {
   panel->DoubleStarBtn = twice;
   panel->NextLevelBtn = next;
   panel->EvaluationPanel = BuildEvaluationPanel(p);
+  panel->ShowAhead();
   return p;
 }
 
