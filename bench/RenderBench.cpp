@@ -389,7 +389,7 @@ BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 namespace {
 
 // Writing one game frame as PNG: arg 0 through SDL_image at zlib's default level and adaptive
-// filters, arg 1 the way screenshots are written (libpng, level 1, SUB filter).
+// filters, arg 1 the way screenshots are written (zlib level 1 on several threads, SUB filter).
 void BM_ScreenshotEncode(benchmark::State& state) {
   SdlVideo video;
   if (!OpenOffscreen(video, state)) return;

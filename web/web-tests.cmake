@@ -18,7 +18,7 @@ list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   "/tests/app/(Cli|Screenshot|LevelLoop|Replay)Test\\.cpp$")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # the SDL back end and its text renderer, which the page replaces with its own
-  "/tests/platform/(SdlBackend|SoftwareWindow|ImageLoad|RenderCache|SlicedPanelPicture|LabelBlendPicture|TextRenderer|TextTranslations)Test\\.cpp$")
+  "/tests/platform/(SdlBackend|SoftwareWindow|ImageLoad|PngWriter|RenderCache|SlicedPanelPicture|LabelBlendPicture|TextRenderer|TextTranslations)Test\\.cpp$")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # the SDL back end's own software drawing and its preparing of hidden panels
   "/tests/(platform/StretchedPiecePicture|platform/SoftBlend|flow/HiddenPanelPreparation)Test\\.cpp$")

@@ -1,14 +1,114 @@
 #include "platform/sdl/PngWriter.h"
 
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
-#include "platform/sdl/PngErrors.h"
-
 namespace engine {
+namespace {
+
+// Below this many rows a strip is not worth a thread of its own.
+constexpr int kMinStripRows = 64;
+constexpr int kMaxStrips = 4;
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+  out.insert(out.end(), b, b + 4);
+}
+
+// One chunk: length, type, data, and the CRC of type and data.
+void Chunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+  assert(size <= 0x7fffffffu && "a PNG chunk holds at most 2^31 - 1 bytes");
+  Put32(out, static_cast<uint32_t>(size));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size) out.insert(out.end(), data, data + size);
+  Put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+bool AllOpaque(const uint32_t* argb, int width, int height, int stride) {
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = argb + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    uint32_t all = 0xffffffffu;
+    for (int x = 0; x < width; ++x) all &= row[x];
+    if ((all >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
+struct Strip {
+  std::vector<uint8_t> deflated;  // raw deflate, ending on a byte boundary (or the final block)
+  uLong adler = 0;                // of this strip's filtered bytes alone
+  size_t filteredSize = 0;
+  bool ok = false;
+};
+
+// Deflates what `z` is given into `out`, growing it as needed; false on a zlib error.
+bool Pump(z_stream& z, std::vector<uint8_t>& out, size_t& used, int flush) {
+  for (;;) {
+    if (used == out.size()) out.resize(std::max<size_t>(out.size() * 2, 64 * 1024));
+    z.next_out = out.data() + used;
+    z.avail_out = static_cast<uInt>(out.size() - used);
+    const int r = deflate(&z, flush);
+    used = out.size() - z.avail_out;
+    if (r == Z_STREAM_END) return true;
+    if (r != Z_OK && r != Z_BUF_ERROR) return false;
+    // Done with this input (and, for a flush, with its output) once zlib left room unused.
+    if (z.avail_in == 0 && z.avail_out > 0 && flush != Z_FINISH) return true;
+  }
+}
+
+// Filters rows [y0, y1) with SUB (each byte less the same channel of the pixel before it, the
+// one filter that needs no other row, so strips stand alone) and deflates them, a few rows at
+// a time so no filtered copy of the picture is ever held. A strip that is not the last ends
+// with a sync flush: the streams of consecutive strips then join into one.
+void DeflateStrip(const uint32_t* argb, int width, int stride, int y0, int y1, bool alpha, bool last, Strip& s) {
+  constexpr int kRowsAtOnce = 8;
+  const size_t bpp = alpha ? 4 : 3;
+  const size_t rowBytes = 1 + static_cast<size_t>(width) * bpp;
+  std::vector<uint8_t> filtered(rowBytes * kRowsAtOnce);
+  z_stream z{};
+  // Level 1: on a game frame (large flat and gradient areas) several times faster than the
+  // default for a file a little larger, and a screenshot is written while the player waits.
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  s.adler = adler32(0, nullptr, 0);
+  size_t used = 0;
+  bool ok = true;
+  for (int y = y0; y < y1 && ok;) {
+    const int n = std::min(kRowsAtOnce, y1 - y);
+    uint8_t* o = filtered.data();
+    for (int r = 0; r < n; ++r, ++y) {
+      const uint32_t* row = argb + static_cast<size_t>(y) * static_cast<size_t>(stride);
+      *o++ = 1;  // SUB
+      uint32_t before = 0;
+      for (int x = 0; x < width; ++x) {
+        const uint32_t v = row[x];
+        o[0] = uint8_t((v >> 16) - (before >> 16));
+        o[1] = uint8_t((v >> 8) - (before >> 8));
+        o[2] = uint8_t(v - before);
+        if (alpha) o[3] = uint8_t((v >> 24) - (before >> 24));
+        o += bpp;
+        before = v;
+      }
+    }
+    const size_t size = static_cast<size_t>(o - filtered.data());
+    s.adler = adler32(s.adler, filtered.data(), static_cast<uInt>(size));
+    s.filteredSize += size;
+    z.next_in = filtered.data();
+    z.avail_in = static_cast<uInt>(size);
+    ok = Pump(z, s.deflated, used, Z_NO_FLUSH);
+  }
+  ok = ok && Pump(z, s.deflated, used, last ? Z_FINISH : Z_SYNC_FLUSH);
+  deflateEnd(&z);
+  s.deflated.resize(used);
+  s.ok = ok;
+}
+
+}  // namespace
 
 bool WritePng(const std::string& path, const uint32_t* argb, int width, int height, int stride,
               std::string& error) {
@@ -16,41 +116,68 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
     error = "no pixels to write";
     return false;
   }
+  const bool alpha = !AllOpaque(argb, width, height, stride);
+
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int strips = std::clamp(std::min(height / kMinStripRows, int(cores)), 1, kMaxStrips);
+  const int rowsPerStrip = (height + strips - 1) / strips;
+  std::vector<Strip> parts(static_cast<size_t>(strips));
+  {
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < strips; ++i) {
+      const int y0 = i * rowsPerStrip, y1 = std::min(height, y0 + rowsPerStrip);
+      const bool last = i == strips - 1;
+      Strip& s = parts[static_cast<size_t>(i)];
+      if (last)
+        DeflateStrip(argb, width, stride, y0, y1, alpha, last, s);
+      else
+        helpers.emplace_back(DeflateStrip, argb, width, stride, y0, y1, alpha, last, std::ref(s));
+    }
+    for (auto& t : helpers) t.join();
+  }
+  for (const Strip& s : parts)
+    if (!s.ok) {
+      error = "zlib could not compress the picture";
+      return false;
+    }
+
+  std::vector<uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> ihdr;
+  Put32(ihdr, static_cast<uint32_t>(width));
+  Put32(ihdr, static_cast<uint32_t>(height));
+  // 8 bits a channel, RGB (2) or RGBA (6), deflate, adaptive filtering, no interlace.
+  ihdr.insert(ihdr.end(), {8, uint8_t(alpha ? 6 : 2), 0, 0, 0});
+  Chunk(head, "IHDR", ihdr.data(), ihdr.size());
+
+  // The strips' deflate streams, joined, inside one zlib stream: its two header bytes (deflate,
+  // 32 KB window, fastest), then the data, then the checksum of all filtered bytes.
+  uLong adler = parts[0].adler;
+  for (size_t i = 1; i < parts.size(); ++i)
+    adler = adler32_combine(adler, parts[i].adler, static_cast<z_off_t>(parts[i].filteredSize));
+  std::vector<uint8_t> first = {0x78, 0x01};
+  first.insert(first.end(), parts[0].deflated.begin(), parts[0].deflated.end());
+  parts[0].deflated.swap(first);
+  Put32(parts.back().deflated, static_cast<uint32_t>(adler));
+
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     error = "cannot open the file for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_errors::OnError, png_errors::OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    if (png) png_destroy_write_struct(&png, nullptr);
-    std::fclose(f);
-    error = "libpng cannot start";
-    return false;
+  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
+  std::vector<uint8_t> chunk;
+  for (const Strip& s : parts) {
+    if (!ok) break;
+    chunk.clear();
+    Chunk(chunk, "IDAT", s.deflated.data(), s.deflated.size());
+    ok = std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
   }
-  // Declared before setjmp so a longjmp out of libpng leaves nothing half-built.
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  bool ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    // A native ARGB8888 value is stored B, G, R, A on a little-endian machine.
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "ARGB8888 rows are read as BGRA bytes");
-    png_set_bgr(png);
-    for (int y = 0; y < height; ++y)
-      rows[static_cast<size_t>(y)] =
-          reinterpret_cast<png_bytep>(const_cast<uint32_t*>(argb + static_cast<size_t>(y) * static_cast<size_t>(stride)));
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    ok = true;
+  if (ok) {
+    chunk.clear();
+    Chunk(chunk, "IEND", nullptr, 0);
+    ok = std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
   }
-  png_destroy_write_struct(&png, &info);
+  if (!ok) error = "cannot write the file";
   if (std::fclose(f) != 0 && ok) {
     error = "cannot finish writing the file";
     ok = false;
