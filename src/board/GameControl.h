@@ -167,6 +167,11 @@ class GameControl : public SceneSingleton<GameControl> {
   bool startChecked_ = false;
   int rescues_ = 0;
   int strikes_ = 0;
+  // What the balls are dimmed for since the last ResetColor: a colour, kDimForAny, or -1.
+  // The board holds still during a drag, so the next ball of the same kind would dim the
+  // same balls again.
+  static constexpr int kDimForAny = 1000;
+  int dimmedFor_ = -1;
 
   // What the last ReadBoard saw.
   rules::Board board_;

@@ -291,6 +291,10 @@ void GameControl::ChangeOtherCubeColor(GameObject* t) {
   CubeInfo* tr = RecordOf(t);
   if (!tr) return;
   bool any = IsAny(*tr);
+  // Drawn, a second fade restarts each ball's tween; undrawn it would set the alphas just set.
+  const int key = any ? kDimForAny : int(tr->CubeColor);
+  if (key == dimmedFor_ && engine::RenderHooks::nothingDrawn()) return;
+  dimmedFor_ = key;
   for (auto& [obj, rec] : *Map) {
     bool dim = any ? (IsWall(*rec) || IsThunder(*rec))
                    : (!IsAny(*rec) && rec->CubeColor != tr->CubeColor);
@@ -306,6 +310,7 @@ void GameControl::ChangeOtherCubeColor(GameObject* t) {
 void GameControl::ResetColor() {
   for (MeshRenderer* mr : MeshRenderers) FadeBall(*mr, 1.f);
   MeshRenderers.clear();
+  dimmedFor_ = -1;
 }
 
 void GameControl::DrawLine(GameObject* t, GameObject* p) {

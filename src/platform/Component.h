@@ -69,6 +69,8 @@ class Component : public Object {
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // The concrete class's number (see typeIndex_ below); 0 when it is not known.
+  uint32_t typeIndex() const { return typeIndex_; }
 
  private:
   friend class GameObject;

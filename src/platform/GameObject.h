@@ -4,6 +4,7 @@
 // of the frame, and Ref<GameObject> handles read as empty once it has happened.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -130,7 +131,7 @@ class GameObject final : public Object {
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   const std::vector<GameObject*>& children() const { return children_; }
   // Child by path of names separated by '/', inactive children included; nullptr if absent.
-  GameObject* FindChild(const std::string& path) const;
+  GameObject* FindChild(std::string_view path) const;
   int siblingIndex() const;
   void SetSiblingIndex(int index);
 

@@ -8,10 +8,7 @@
 
 namespace engine {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a zero Ref is always empty
   std::vector<uint32_t> free;
@@ -34,6 +31,7 @@ void Object::Register() {
   } else {
     index_ = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back(Slot{});
+    detail::objectSlots = {r.slots.data(), r.slots.size()};
   }
   r.slots[index_].object = this;
   generation_ = r.slots[index_].generation;
@@ -47,13 +45,6 @@ Object::~Object() {
   ++s.generation;
   r.free.push_back(index_);
   --r.live;
-}
-
-Object* Object::Lookup(uint32_t index, uint32_t generation) {
-  Registry& r = reg();
-  if (index == 0 || index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[index];
-  return s.generation == generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return reg().live; }

@@ -2,11 +2,27 @@
 // Base of every engine object (game objects and components) and the generation-checked
 // handle that game code keeps instead of a raw pointer. A destroyed object's slot gets a new
 // generation, so every Ref to it reads as empty from then on, however long it was kept.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
 
 namespace engine {
+
+class Object;
+namespace detail {
+// The slot table that Ref reads on every get(), visible here so the check inlines: it is the
+// most frequent call of a game frame. Object.cpp owns it and keeps `data` and `size` current.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct ObjectSlotView {
+  const ObjectSlot* data = nullptr;
+  size_t size = 0;
+};
+inline ObjectSlotView objectSlots;
+}  // namespace detail
 
 class Object {
  public:
@@ -18,7 +34,12 @@ class Object {
   bool destroyRequested() const { return destroyRequested_; }
 
   // Slot lookup used by Ref: the live object in `index` if its generation matches.
-  static Object* Lookup(uint32_t index, uint32_t generation);
+  static Object* Lookup(uint32_t index, uint32_t generation) {
+    const detail::ObjectSlotView& v = detail::objectSlots;
+    if (index == 0 || index >= v.size) return nullptr;
+    const detail::ObjectSlot& s = v.data[index];
+    return s.generation == generation ? s.object : nullptr;
+  }
   static size_t LiveCount();
 
  protected:

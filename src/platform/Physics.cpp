@@ -19,7 +19,9 @@ float SphereCollider::Intersect(const Ray& ray) const {
   const Transform& t = transform();
   Vector3 s = t.lossyScale();
   float r = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-  Vector3 c = t.TransformPoint(center);
+  // A ball's sphere sits on its centre, and a zero offset stays zero whatever the rotation:
+  // a drag casts against every ball on every frame, so that rotation is not worked out.
+  Vector3 c = center == Vector3{} ? t.position() : t.TransformPoint(center);
   Vector3 oc = ray.origin - c;
   float b = oc.x * ray.direction.x + oc.y * ray.direction.y + oc.z * ray.direction.z;
   float cc = oc.x * oc.x + oc.y * oc.y + oc.z * oc.z - r * r;

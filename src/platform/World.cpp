@@ -2,6 +2,7 @@
 #include "platform/TweenManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/AudioBackend.h"
 #include "platform/GameObject.h"
@@ -113,6 +114,36 @@ void World::QueueStart(Component* c) {
   startQueue_.emplace_back(c);
 }
 
+// Takes the lists of the current nesting level, empty, and gives them back on leaving.
+class World::LifecycleScratch {
+ public:
+  explicit LifecycleScratch(World& w) : w_(w), lists(Take(w)) {}
+  ~LifecycleScratch() {
+    lists.comps.clear();
+    lists.refs.clear();
+    lists.stack.clear();
+    assert(w_.lifecycleDepth_ > 0);
+    --w_.lifecycleDepth_;
+  }
+  LifecycleScratch(const LifecycleScratch&) = delete;
+  LifecycleScratch& operator=(const LifecycleScratch&) = delete;
+
+ private:
+  World& w_;
+
+ public:
+  LifecycleLists& lists;
+
+ private:
+  static LifecycleLists& Take(World& w) {
+    if (w.lifecycleDepth_ == w.lifecycleLists_.size())
+      w.lifecycleLists_.push_back(std::make_unique<LifecycleLists>());
+    LifecycleLists& l = *w.lifecycleLists_[w.lifecycleDepth_++];
+    assert(l.comps.empty() && l.refs.empty() && l.stack.empty());
+    return l;
+  }
+};
+
 void World::CollectLifecycle(GameObject* g, std::vector<Component*>& out) {
   if (!g->activeInHierarchy_ || g->destroying_) return;
   for (auto& c : g->components_) out.push_back(c.get());
@@ -124,9 +155,11 @@ void World::Activate(GameObject* g) {
     batchObjects_.emplace_back(g);
     return;
   }
-  std::vector<Component*> comps;
+  LifecycleScratch scratch(*this);
+  std::vector<Component*>& comps = scratch.lists.comps;
   CollectLifecycle(g, comps);
-  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  std::vector<Ref<Component>>& refs = scratch.lists.refs;
+  refs.assign(comps.begin(), comps.end());
   for (auto& r : refs) {
     Component* c = r.get();
     if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
@@ -143,8 +176,10 @@ void World::Activate(GameObject* g) {
 }
 
 void World::Deactivate(GameObject* g) {
-  std::vector<Component*> comps;
-  std::vector<GameObject*> stack{g};
+  LifecycleScratch scratch(*this);
+  std::vector<Component*>& comps = scratch.lists.comps;
+  std::vector<GameObject*>& stack = scratch.lists.stack;
+  stack.push_back(g);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -152,7 +187,8 @@ void World::Deactivate(GameObject* g) {
     for (auto& c : o->components_) comps.push_back(c.get());
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
-  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  std::vector<Ref<Component>>& refs = scratch.lists.refs;
+  refs.assign(comps.begin(), comps.end());
   for (auto& r : refs) {
     Component* c = r.get();
     if (!c) continue;
@@ -504,13 +540,14 @@ void World::DestroyObjectTree(GameObject* g) {
 }
 
 void World::FreeObject(GameObject* g) {
-  auto children = g->children_;
+  // Taken, not copied: a scene's teardown frees thousands of objects.
+  std::vector<GameObject*> children = std::move(g->children_);
+  g->children_.clear();
   for (GameObject* ch : children) {
     ch->parent_ = nullptr;
     ch->transform_.MarkWorldDirty();
     FreeObject(ch);
   }
-  g->children_.clear();
   size_t idx = g->worldIndex_;
   if (idx < objects_.size() && objects_[idx].get() == g) {
     std::unique_ptr<GameObject> dead = std::move(objects_[idx]);

@@ -123,6 +123,17 @@ class World {
   void DoLoadScene(int index);
   void DeliverMessages();
   void CollectLifecycle(GameObject* g, std::vector<Component*>& out);
+  // Lists for switching objects on and off, kept between calls: pooled board objects are
+  // switched many times a move. One set per level of nesting, as an Awake or OnDisable may
+  // switch further objects.
+  struct LifecycleLists {
+    std::vector<Component*> comps;
+    std::vector<Ref<Component>> refs;
+    std::vector<GameObject*> stack;
+  };
+  class LifecycleScratch;
+  std::vector<std::unique_ptr<LifecycleLists>> lifecycleLists_;
+  size_t lifecycleDepth_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

@@ -107,6 +107,37 @@ TEST_F(ChainTest, WithoutDrawingTheBallsTakeTheFadesEnds) {
   EXPECT_EQ(dimmed, 8) << "every ball but the four red ones";
 }
 
+// Undrawn, a ball of the kind the others are already dimmed for leaves them as they are; after
+// stepping back to a lone any-colour ball, which lights them all, the same colour dims them again.
+TEST_F(ChainTest, WithoutDrawingTheSameColourLinkedAgainDimsAgain) {
+  DrawnAfterwards drawnAfterwards;
+  engine::RenderHooks::nothingDrawn() = true;
+  Start(MakeLevel({"A R G G", "R R G B", "Y Y B B"}, 20, AllColours()));
+  auto dimmed = [&] {
+    int n = 0;
+    for (auto& [obj, rec] : Board()->MappingTable)
+      n += obj->FindChild("_Cube")->GetComponent<engine::MeshRenderer>()->material().color.a < 0.5f;
+    return n;
+  };
+  GameControl* c = Ctl();
+  Press(0, 2);
+  EXPECT_EQ(dimmed(), 0);
+  MoveTo(1, 2);
+  EXPECT_EQ(dimmed(), 8) << "every ball but the any-colour one and the three red ones";
+  MoveTo(1, 1);
+  EXPECT_EQ(dimmed(), 8);
+  EXPECT_EQ(c->MeshRenderers.size(), 8u);
+  MoveTo(1, 2);
+  MoveTo(0, 2);
+  ASSERT_EQ(c->_Cubelist.size(), 1u);
+  EXPECT_EQ(dimmed(), 0);
+  MoveTo(1, 2);
+  EXPECT_EQ(dimmed(), 8);
+  EXPECT_EQ(c->MeshRenderers.size(), 8u);
+  Release();
+  EXPECT_EQ(dimmed(), 0);
+}
+
 // The shatter pieces of cleared balls are only looks: a run that draws nothing makes none and
 // the clear comes out the same.
 TEST_F(ChainTest, WithoutDrawingNoShatterPiecesAreMade) {

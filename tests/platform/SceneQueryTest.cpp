@@ -78,6 +78,28 @@ TEST_F(WorldTest, RaycastTakesTheNearestHitOnAllowedLayersWithinReach) {
   EXPECT_EQ(hit.gameObject()->name(), "far");
 }
 
+// A sphere's centre offset turns and scales with its object; one without an offset sits on
+// the object's position.
+TEST_F(WorldTest, RaycastFindsASphereWhereItsOffsetCentreLies) {
+  Screen::SetSize(1080, 1920);
+  Camera* cam = MakeCamera();  // 192 px per unit, y up, the world's origin at the screen's centre
+  GameObject* holder = GameObject::Create("holder");
+  holder->transform().SetLocalEulerAngles({0, 0, 90});
+  holder->transform().SetLocalScale({2, 2, 2});
+  GameObject* ball = Ball("offset", {0, 0, 0}, 8, 0.25f);
+  ball->SetParent(holder, false);
+  ball->GetComponent<SphereCollider>()->center = {1, 0, 0};  // (0, 2) in the world, radius 0.5
+  Ball("plain", {-3, 0, 0}, 8, 0.25f);
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({540, 960 + 1.6f * 192}), hit));
+  EXPECT_EQ(hit.gameObject()->name(), "offset");
+  EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay({540, 960}), hit)) << "where the object itself is";
+  EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay({540 + 2 * 192, 960}), hit)) << "the offset unturned";
+  ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({540 - 3 * 192 + 0.2f * 192, 960}), hit));
+  EXPECT_EQ(hit.gameObject()->name(), "plain");
+}
+
 TEST_F(WorldTest, WorldDrawsByOrderThenFarFirst) {
   Screen::SetSize(1080, 1920);
   MakeCamera();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -31,11 +32,21 @@ uint8_t UiKindsOf(const Component* c) {
                    (dynamic_cast<const Mask*>(c) ? kIsMask : 0) |
                    (dynamic_cast<const Graphic*>(c) ? kIsGraphic : 0));
   };
+  // Classes the engine has numbered are kept by that number: one load, where a probe keyed
+  // by typeid cost a virtual call and a hash per component on every node of every hit test.
+  constexpr uint8_t kUnknown = 0x80;
+  if (const uint32_t k = c->typeIndex()) {
+    static std::vector<uint8_t> byIndex;  // the engine runs on one thread
+    if (k >= byIndex.size()) byIndex.resize(k + 1, kUnknown);
+    uint8_t& kinds = byIndex[k];
+    if (kinds == kUnknown) kinds = work();
+    return kinds;
+  }
   struct Entry {
     const std::type_info* type = nullptr;
     uint8_t kinds = 0;
   };
-  // The engine runs on one thread. Far more slots than the game has component classes.
+  // Far more slots than the game has component classes.
   static std::array<Entry, 512> known;
   const std::type_info* type = &typeid(*c);
   size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % known.size();
