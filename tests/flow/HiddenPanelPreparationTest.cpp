@@ -81,6 +81,16 @@ namespace {
 // the preparation lays them out too and the first opening makes no label.
 class TextsSetOnOpeningTest : public PanelTest {
  protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    logLevel_ = engine::Log::GetLevel();
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+  }
+  void TearDown() override {
+    video_.reset();
+    PanelTest::TearDown();
+    engine::Log::SetLevel(logLevel_);
+  }
   // A fresh renderer for each level: labels one case made must not serve the next.
   void OpenVideo() {
     video_ = std::make_unique<engine::SdlVideo>();
@@ -101,10 +111,10 @@ class TextsSetOnOpeningTest : public PanelTest {
   uint64_t Made() { return video_->text()->rasterisations(); }
 
   std::unique_ptr<engine::SdlVideo> video_;
+  engine::LogLevel logLevel_ = engine::LogLevel::Info;
 };
 
 TEST_F(TextsSetOnOpeningTest, AFirstOpeningMakesNoLabel) {
-  engine::Log::SetLevel(engine::LogLevel::Warning);
   struct Case {
     const char* name;
     int level;
