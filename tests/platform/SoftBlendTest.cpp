@@ -129,6 +129,15 @@ TEST(SoftBlend, FilledRowIsOverAtEveryPixel) {
     std::vector<uint32_t> row = under;
     blend::FillRow(row.data(), int(row.size()), colour);
     for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i], blend::Over(colour, under[i])) << "pixel " << i;
+    // Filled on the way from another picture: the same pixels, for the thin columns beside a
+    // pop-up as for whole rows, and nothing written past the end.
+    for (int n : {1, 3, 4, 5, 8, 11, 13, 16, 31}) {
+      std::vector<uint32_t> copy(40, 0x5A5A5A5Au);
+      blend::CopyFilled(copy.data() + 1, under.data() + 2, n, colour);
+      for (int i = 0; i < n; ++i) ASSERT_EQ(copy[size_t(i) + 1], blend::Over(colour, under[size_t(i) + 2])) << n << " pixels, pixel " << i;
+      EXPECT_EQ(copy[0], 0x5A5A5A5Au);
+      EXPECT_EQ(copy[size_t(n) + 1], 0x5A5A5A5Au) << n << " pixels";
+    }
   }
   blend::UseWideVectors(was);
 }
@@ -159,24 +168,6 @@ TEST(SoftBlend, BlendedRowIsOverAtEveryPixel) {
       }
   blend::UseWideVectors(was);
   SDL_FreeSurface(src);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SoftBlend, CopyAroundTheCachesCopiesEveryByte) {
-  std::vector<uint32_t> from = Background(300, 1);
-  for (size_t offset : {0u, 1u})
-    for (size_t bytes : {0u, 15u, 64u, 100u, 1196u}) {
-      SCOPED_TRACE(std::to_string(bytes) + " bytes from offset " + std::to_string(offset));
-      std::vector<uint32_t> to(300, 0);
-      const auto* f = reinterpret_cast<const uint8_t*>(from.data()) + offset;
-      blend::CopyAround(reinterpret_cast<uint8_t*>(to.data()) + offset, f, bytes);
-      const auto* t = reinterpret_cast<const uint8_t*>(to.data());
-      EXPECT_TRUE(std::equal(f, f + bytes, t + offset));
-      EXPECT_TRUE(std::all_of(t + offset + bytes, t + 1200, [](uint8_t b) { return b == 0; })) << "written past the end";
-    }
 }
 
 }  // namespace

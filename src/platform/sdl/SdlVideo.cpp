@@ -275,6 +275,22 @@ struct SdlVideo::Impl {
     std::vector<uint8_t> pixels;  // surface rows, pitch included
     size_t commands = 0;          // 0: no layer
     int w = 0, h = 0;
+    // Just over a panel's backdrop, the layer is the one under it (`base`) seen through the
+    // backdrop's colour `dim`. Per band of rows (ChangedBands::kRows), only the tiles of
+    // `tileW` columns marked in `owned` have pixels of their own; the others are base's, dimmed
+    // into the layer when first put back. So the layer moves on over a backdrop without
+    // writing a screen's worth of pixels, and a pop-up growing in dims each part it uncovers
+    // once; putting back is a copy after that.
+    std::vector<uint64_t> owned;  // empty: all of it
+    uint64_t allTiles = 0;
+    int tileW = 64;
+    size_t borrowedBands = 0;     // bands not owned across the whole width
+    uint32_t dim = 0;
+    void Own() {
+      owned.clear();
+      borrowedBands = 0;
+    }
+    bool Borrows(size_t band) const { return borrowedBands && owned[band] != allTiles; }
   } layer;
   size_t cachedCommands = 0;
   // Where the surface may differ from the kept layer's pixels (surface coordinates): every
@@ -917,7 +933,7 @@ struct SdlVideo::Impl {
            static_cast<int>(std::ceil(x1 - x0)) + 2 * m + 1, static_cast<int>(std::ceil(y1 - y0)) + 2 * m + 1});
   }
 
-  // Copies a rectangle of the surface between it and the layer's pixels (same size).
+  // Copies a rectangle of the surface between it and the layer's picture (same size).
   void CopyRect(const SDL_Rect& r, bool toSurface) {
     const size_t pitch = static_cast<size_t>(surface->pitch), off = static_cast<size_t>(r.x) * 4;
     const size_t n = static_cast<size_t>(r.w) * 4;
@@ -925,11 +941,62 @@ struct SdlVideo::Impl {
     uint8_t* l = layer.pixels.data();
     assert(r.x >= 0 && r.y >= 0 && r.x + r.w <= surface->w && r.y + r.h <= surface->h);
     assert(layer.pixels.size() >= pitch * static_cast<size_t>(surface->h));
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const size_t at = static_cast<size_t>(y) * pitch + off;
-      if (toSurface) std::memcpy(s + at, l + at, n);
-      else std::memcpy(l + at, s + at, n);
+    constexpr int kRows = ChangedBands::kRows;
+    for (int y0 = r.y; y0 < r.y + r.h;) {
+      const int band = y0 / kRows, y1 = std::min(r.y + r.h, (band + 1) * kRows);
+      const bool borrowed = layer.Borrows(static_cast<size_t>(band));
+      if (toSurface) {
+        if (borrowed) OwnColumns(static_cast<size_t>(band), r.x, r.x + r.w);
+        for (int y = y0; y < y1; ++y) {
+          const size_t at = static_cast<size_t>(y) * pitch + off;
+          std::memcpy(s + at, l + at, n);
+        }
+      } else if (borrowed) {
+        // The band gets pixels of its own: all its rows, which are the borrowed picture on the
+        // surface wherever they did not change.
+        const size_t top = static_cast<size_t>(band) * kRows;
+        const size_t rows = std::min<size_t>(static_cast<size_t>(surface->h), top + kRows) - top;
+        std::memcpy(l + top * pitch, s + top * pitch, rows * pitch);
+        layer.owned[static_cast<size_t>(band)] = layer.allTiles;
+        --layer.borrowedBands;
+      } else {
+        for (int y = y0; y < y1; ++y) {
+          const size_t at = static_cast<size_t>(y) * pitch + off;
+          std::memcpy(l + at, s + at, n);
+        }
+      }
+      y0 = y1;
     }
+  }
+  // The tiles of a borrowed band that columns [x0, x1) reach given pixels of their own:
+  // base's, dimmed.
+  void OwnColumns(size_t band, int x0, int x1) {
+    assert(base.pixels.size() == layer.pixels.size() && band < layer.owned.size() && x0 < x1);
+    const size_t pitch = static_cast<size_t>(surface->pitch);
+    const size_t top = band * ChangedBands::kRows;
+    const size_t bottom = std::min<size_t>(static_cast<size_t>(surface->h), top + ChangedBands::kRows);
+    uint64_t& owned = layer.owned[band];
+    const int last = (x1 - 1) / layer.tileW;
+    for (int t = x0 / layer.tileW; t <= last; ++t) {
+      if (owned >> t & 1) continue;
+      int end = t;  // a run of tiles not owned, dimmed in one go
+      while (end + 1 <= last && !(owned >> (end + 1) & 1)) ++end;
+      const int a = t * layer.tileW, b = std::min(surface->w, (end + 1) * layer.tileW);
+      for (size_t y = top; y < bottom; ++y) {
+        const size_t at = y * pitch + static_cast<size_t>(a) * 4;
+        blend::CopyFilled(reinterpret_cast<uint32_t*>(layer.pixels.data() + at),
+                          reinterpret_cast<const uint32_t*>(base.pixels.data() + at), b - a, layer.dim);
+      }
+      for (int k = t; k <= end; ++k) owned |= uint64_t(1) << k;
+      t = end;
+    }
+    if (owned == layer.allTiles) --layer.borrowedBands;
+  }
+  // The whole layer given pixels of its own.
+  void OwnBorrowed() {
+    for (size_t band = 0; layer.borrowedBands && band < layer.owned.size(); ++band)
+      if (layer.Borrows(band)) OwnColumns(band, 0, surface->w);
+    layer.Own();
   }
   // Copies the `changed` part between the surface and the layer's pixels.
   void CopyChanged(bool toSurface) {
@@ -1326,53 +1393,36 @@ struct SdlVideo::Impl {
     return true;
   }
 
-  // The layer moves on over such a backdrop (the frame after a panel opened): the kept
-  // picture dimmed row by row into both the surface and the layer, one pass over memory where
-  // putting back, dimming and keeping would take three.
-  // The layer it moves on from is kept as `base`.
-  void DimFromLayer(uint32_t colour) {
+  // The layer moves on over such a backdrop (the frame after a panel opened): the layer it
+  // moves on from is kept as `base`, and the new one borrows all of it, dimmed.
+  void BorrowDimmed(uint32_t colour) {
     SyncSdl();
-    const size_t pitch = static_cast<size_t>(surface->pitch), n = static_cast<size_t>(surface->w) * 4;
-    base.pixels.swap(layer.pixels);
-    base.commands = layer.commands;
-    base.w = layer.w;
-    base.h = layer.h;
-    if (layer.pixels.size() != base.pixels.size()) layer.pixels.resize(base.pixels.size());
-    auto* s = static_cast<uint8_t*>(surface->pixels);
-    const uint8_t* from = base.pixels.data();
-    uint8_t* l = layer.pixels.data();
-    for (int y = 0; y < surface->h; ++y) {
-      uint8_t* row = s + static_cast<size_t>(y) * pitch;
-      std::memcpy(row, from + static_cast<size_t>(y) * pitch, n);
-      blend::FillRow(reinterpret_cast<uint32_t*>(row), surface->w, colour);
-      std::memcpy(l + static_cast<size_t>(y) * pitch, row, n);
-    }
-    changed.Clear();
-    changedBase.All();
-  }
-
-  // The layer moves on over the backdrop the last frame drew first (see `dimmed`): the kept
-  // picture becomes the layer under the panel (`base`), and the surface, dimmed, the new
-  // layer; only where the last frame drew after the backdrop is the layer dimmed afresh. One
-  // copy of the surface instead of DimFromLayer's three passes.
-  void DimFromSurface(uint32_t colour) {
-    SyncSdl();
-    const size_t pitch = static_cast<size_t>(surface->pitch), bytes = pitch * static_cast<size_t>(surface->h);
+    OwnBorrowed();  // a panel over a panel: the layer under the new backdrop becomes base
+    const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
     base.pixels.swap(layer.pixels);
     base.commands = layer.commands;
     base.w = layer.w;
     base.h = layer.h;
     if (layer.pixels.size() != bytes) layer.pixels.resize(bytes);
-    blend::CopyAround(layer.pixels.data(), surface->pixels, bytes);
-    changedDim.ForEach([&](const SDL_Rect& drawn) {
-      for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
-        const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(drawn.x) * 4;
-        std::memcpy(layer.pixels.data() + at, base.pixels.data() + at, static_cast<size_t>(drawn.w) * 4);
-        blend::FillRow(reinterpret_cast<uint32_t*>(layer.pixels.data() + at), drawn.w, colour);
-      }
-    });
-    changed = changedDim;
+    const size_t bands = static_cast<size_t>((surface->h + ChangedBands::kRows - 1) / ChangedBands::kRows);
+    layer.tileW = std::max(64, (surface->w + 63) / 64);
+    const int tiles = (surface->w + layer.tileW - 1) / layer.tileW;
+    layer.allTiles = tiles >= 64 ? ~uint64_t(0) : (uint64_t(1) << tiles) - 1;
+    layer.owned.assign(bands, 0);
+    layer.borrowedBands = bands;
+    layer.dim = colour;
     changedBase.All();
+  }
+  // The surface still shows the old layer: all of it is put back, dimmed.
+  void DimFromLayer(uint32_t colour) {
+    BorrowDimmed(colour);
+    changed.All();
+  }
+  // The last frame drew the backdrop first over the layer (see `dimmed`): the surface shows
+  // the new layer already except where that frame drew after the backdrop.
+  void DimFromSurface(uint32_t colour) {
+    BorrowDimmed(colour);
+    changed = changedDim;
   }
 
   void SaveLayer(size_t commands) {
@@ -1381,6 +1431,7 @@ struct SdlVideo::Impl {
     size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
     if (layer.pixels.size() != bytes || layer.w != surface->w || layer.h != surface->h) {
       layer.pixels.resize(bytes);
+      layer.Own();
       TouchAll();
     }
     CopyChanged(false);
@@ -1429,9 +1480,10 @@ struct SdlVideo::Impl {
     done = {};
     if (!surface || !software) return;
     // The surface's worth of memory the first panel's backdrop keeps the layer under it in
-    // (DimFromLayer): taken now, so that frame does not wait for the system to hand it out.
+    // (BorrowDimmed): taken now, so that frame does not wait for the system to hand it out.
     const size_t surfaceBytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
     if (base.pixels.size() != surfaceBytes) {
+      assert(!layer.borrowedBands);  // borrowing needs base at the surface's size
       base.pixels.assign(surfaceBytes, 0);
       base.commands = 0;
     }
@@ -1492,31 +1544,30 @@ struct SdlVideo::Impl {
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
         uint32_t dim = 0;
         const bool dims = shared > layer.commands && Dims(list, layer.commands, dim);
-        if (dims && !(last.commands == layer.commands && last.colour == dim)) {
-          DimFromLayer(dim);
+        if (dims) {
+          if (last.commands == layer.commands && last.colour == dim) DimFromSurface(dim);
+          else DimFromLayer(dim);
           ++layer.commands;
-        } else {
-          if (dims) {
-            DimFromSurface(dim);
-            ++layer.commands;
-          }
-          // Where this frame paints opaque pixels before the layer moves on, what is under them
-          // need not be put back: a grown panel's middle covers most of what it drew last frame.
-          const size_t until = shared > layer.commands ? shared : list.commands.size();
-          PutBackAround(OpaqueCover(list, layer.commands, until));
         }
+        // Where this frame paints opaque pixels before the layer moves on, what is under them
+        // need not be put back: a grown panel's middle covers most of what it drew last frame.
+        const size_t until = shared > layer.commands ? shared : list.commands.size();
+        PutBackAround(OpaqueCover(list, layer.commands, until));
         start = layer.commands;
       } else if (base.commands && base.commands <= shared && base.w == surface->w && base.h == surface->h &&
                  base.pixels.size() == layer.pixels.size()) {
         // The panel went away: back to the layer from before its backdrop.
         std::swap(layer, base);
+        assert(!layer.borrowedBands);
         base.commands = 0;
+        base.Own();
         changed = changedBase;
         changedBase.All();
         PutBackAround(OpaqueCover(list, layer.commands, shared > layer.commands ? shared : list.commands.size()));
         start = layer.commands;
       } else {
         layer.commands = 0;
+        layer.Own();
       }
       if (base.commands && base.commands > shared) base.commands = 0;
       if (shared > start) keepAt = shared;

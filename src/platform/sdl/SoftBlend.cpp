@@ -231,22 +231,32 @@ WIDE int BlendRowWide(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
   return i;
 }
 
-WIDE void FillRowWide(uint32_t* d, int n, uint32_t color) {
+// Eight pixels of `s` under a colour worked out as k (its channels times its alpha) and
+// ia (255 - alpha), into `d`.
+WIDE inline void FillEight(uint32_t* d, const uint32_t* s, __m256i kv, __m256i ia) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i lo = Div255x16(_mm256_add_epi16(kv, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), ia)));
+  const __m256i hi = Div255x16(_mm256_add_epi16(kv, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), ia)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+}
+
+// `s` may be `d`; when it is not, the last group overlaps the one before instead of leaving
+// up to seven pixels to the one-at-a-time loop (the columns beside a pop-up are thin).
+WIDE void FillRowWide(uint32_t* d, const uint32_t* s, int n, uint32_t color) {
   const uint32_t a = color >> 24;
   auto k = [&](int shift) { return static_cast<short>(((color >> shift) & 0xFF) * a); };
   const short ka = static_cast<short>(255 * a);
   const __m256i kv = _mm256_set_epi16(ka, k(16), k(8), k(0), ka, k(16), k(8), k(0), ka, k(16), k(8), k(0), ka, k(16),
                                       k(8), k(0));
   const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - a));
-  const __m256i zero = _mm256_setzero_si256();
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i lo = Div255x16(_mm256_add_epi16(kv, _mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), ia)));
-    const __m256i hi = Div255x16(_mm256_add_epi16(kv, _mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), ia)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  for (; i + 8 <= n; i += 8) FillEight(d + i, s + i, kv, ia);
+  if (i < n && n >= 8 && s != d) {
+    FillEight(d + n - 8, s + n - 8, kv, ia);
+    return;
   }
-  for (; i < n; ++i) d[i] = Over(color, d[i]);
+  for (; i < n; ++i) d[i] = Over(color, s[i]);
 }
 #undef WIDE
 #endif
@@ -311,15 +321,21 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod) {
   for (; i < n; ++i) d[i] = Over(plain ? s[i] : Modulate(s[i], mod), d[i]);
 }
 
-void FillRow(uint32_t* d, int n, uint32_t color) {
+namespace {
+// FillRow and CopyFilled: `s` is `d`, or apart from it.
+void FillFrom(uint32_t* d, const uint32_t* s, int n, uint32_t color) {
+  assert(s == d || s + n <= d || d + n <= s);
   uint32_t a = color >> 24;
   if (a == 255) {
     std::fill(d, d + n, color);
     return;
   }
-  if (a == 0) return;
+  if (a == 0) {
+    if (s != d) std::memcpy(d, s, static_cast<size_t>(n) * 4);
+    return;
+  }
 #if defined(ORBLINK_WIDE_VECTORS)
-  if (Wide()) return FillRowWide(d, n, color);
+  if (Wide()) return FillRowWide(d, s, n, color);
 #endif
   int i = 0;
 #if defined(__SSE2__)
@@ -332,15 +348,24 @@ void FillRow(uint32_t* d, int n, uint32_t color) {
                                   static_cast<short>(((color >> 8) & 0xFF) * a), static_cast<short>((color & 0xFF) * a));
   const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - sa));
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= n; i += 4) {
-    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+  auto four = [&](int at) {
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
     __m128i lo = Div255x8(_mm_add_epi16(k, _mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ia)));
     __m128i hi = Div255x8(_mm_add_epi16(k, _mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ia)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_packus_epi16(lo, hi));
+  };
+  for (; i + 4 <= n; i += 4) four(i);
+  if (i < n && n >= 4 && s != d) {
+    four(n - 4);
+    return;
   }
 #endif
-  for (; i < n; ++i) d[i] = Over(color, d[i]);
+  for (; i < n; ++i) d[i] = Over(color, s[i]);
 }
+}  // namespace
+
+void FillRow(uint32_t* d, int n, uint32_t color) { FillFrom(d, d, n, color); }
+void CopyFilled(uint32_t* d, const uint32_t* s, int n, uint32_t color) { FillFrom(d, s, n, color); }
 
 AlphaRuns AlphaRuns::Of(const uint32_t* pixels, int pitch, int w, int h) {
   AlphaRuns a;
@@ -415,30 +440,6 @@ void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& 
     v[cols] = v[cols - 1];
     MixRow(v, col, wt, n, d, mod);
   }
-}
-
-void CopyAround(void* to, const void* from, size_t bytes) {
-#if defined(__SSE2__)
-  auto* d = static_cast<uint8_t*>(to);
-  const auto* f = static_cast<const uint8_t*>(from);
-  if ((reinterpret_cast<uintptr_t>(d) | reinterpret_cast<uintptr_t>(f)) % 16 == 0) {
-    size_t i = 0;
-    for (; i + 64 <= bytes; i += 64) {
-      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i));
-      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i + 16));
-      const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i + 32));
-      const __m128i e = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i + 48));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), a);
-      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
-      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
-      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
-    }
-    _mm_sfence();
-    std::memcpy(d + i, f + i, bytes - i);
-    return;
-  }
-#endif
-  std::memcpy(to, from, bytes);
 }
 
 void StretchColumn(Pixels src, int x, int y, int srcH, int h, uint32_t* out) {

@@ -49,6 +49,9 @@ bool WideVectors();  // in use now
 void BlendRow(uint32_t* d, const uint32_t* s, int n, const Mod& mod);
 // One colour over n pixels of `d`.
 void FillRow(uint32_t* d, int n, uint32_t color);
+// FillRow's pixels for n pixels of `s`, written to `d` instead (the two apart): a dimmed
+// picture put back from the undimmed one in one pass.
+void CopyFilled(uint32_t* d, const uint32_t* s, int n, uint32_t color);
 
 // Each row of a sprite split into runs of clear, opaque and partly transparent texels, worked
 // out once per kept image. Drawing then skips the clear runs, copies the opaque ones and blends
@@ -92,10 +95,6 @@ struct StretchScratch {
 // for the sizes that stay.
 void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& to, const SDL_Rect& clip,
                   const Mod& mod, StretchScratch& scratch);
-
-// A copy of a picture that is not read again soon (a kept layer): written past the caches, so
-// it does not read the old bytes in first nor push the frame being drawn out of them.
-void CopyAround(void* to, const void* from, size_t bytes);
 
 // The colour of each of the `h` rows of column `x` of `src`, rows [y, y + srcH), stretched to
 // height h as SDL_SoftStretchLinear would (for pieces whose rows are each one colour).
