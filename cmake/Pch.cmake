@@ -10,9 +10,17 @@ option(ORBLINK_PCH "precompile the standard headers (and gtest's, JSON's for the
 set(ORBLINK_PCH_STD <algorithm> <array> <cassert> <cmath> <cstdint> <cstdio> <cstdlib>
   <functional> <map> <memory> <optional> <string> <string_view> <unordered_map> <vector>)
 
-# A library or program of the game's own code.
+# A library or program of the game's own code: orblink_pch(target [headers...]), or
+# orblink_pch(target FROM other) to take the other's header instead of making one more (about
+# 6 s of CPU apiece). That only pays where both have the same definitions: g++ passes over a
+# header made without the -D_REENTRANT that SDL's flags add, and parses it all again.
 function(orblink_pch target)
-  if(ORBLINK_PCH)
+  if(NOT ORBLINK_PCH)
+    return()
+  endif()
+  if(ARGV1 STREQUAL "FROM")
+    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+  else()
     target_precompile_headers(${target} PRIVATE ${ORBLINK_PCH_STD} ${ARGN})
   endif()
 endfunction()

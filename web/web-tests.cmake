@@ -44,6 +44,7 @@ target_compile_definitions(orblink-tests-web PRIVATE
 target_compile_options(orblink-tests-web PRIVATE -O0)
 target_link_options(orblink-tests-web PRIVATE ${WEB_NODE_LINK} -O1)
 orblink_test_pch(orblink-tests-web)
+orblink_unity(orblink-tests-web)
 
 add_executable(orblink-bot-web src/app/bot.cpp)
 target_link_libraries(orblink-bot-web PRIVATE orblink_web_app)

@@ -30,12 +30,14 @@ add_library(orblink_web_core STATIC ${WEB_CORE_SOURCES} ${WEB_PLATFORM_SOURCES})
 target_include_directories(orblink_web_core PUBLIC src ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/include)
 target_compile_definitions(orblink_web_core PUBLIC ORBLINK_EXPERIMENTAL_COROUTINES)
 orblink_pch(orblink_web_core)
+orblink_unity(orblink_web_core)
 
 file(GLOB WEB_APP_COMMON CONFIGURE_DEPENDS src/app/common/*.cpp)
 list(FILTER WEB_APP_COMMON EXCLUDE REGEX "/Frontend\\.cpp$")
 add_library(orblink_web_app STATIC ${WEB_APP_COMMON} web/host/NoWindow.cpp)
 target_link_libraries(orblink_web_app PUBLIC orblink_web_core)
-orblink_pch(orblink_web_app)
+orblink_pch(orblink_web_app FROM orblink_web_core)
+orblink_unity(orblink_web_app)
 
 # The page's module. The assets it needs before the first frame (text assets, and the headers
 # of sprites and sounds, whose bodies the browser fetches itself when first drawn or played)

@@ -39,8 +39,12 @@ async function launch() {
   const exe = chromiumPath();
   assert.ok(exe, 'no chromium on PATH and ORBLINK_CHROMIUM unset: deps.sh installs it');
   // The machine's network is closed: nothing in the background may try to reach out.
+  // The GPU is SwiftShader, on the CPU: a frame of the page's antialiased canvas (4 samples a
+  // pixel) costs it about 130 ms of CPU, 85 ms without, and every wait here counts frames. No
+  // check looks at the pixels, so the browser draws one sample a pixel.
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+                '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                '--webgl-antialiasing-mode=none'];
   try {
     return await chromium.launch({ executablePath: exe, args, timeout: 60000 });
   } catch (e) {
@@ -97,6 +101,23 @@ async function buttonPoint(page, name) {
     const r = window.orblink.objectRect(n);
     return window.orblink.toClient(r.x + r.w / 2, r.y + r.h / 2);
   }, name);
+}
+
+// What the end of a level offers first: 'ad' while the test ad is on screen, else 'exit' once
+// the end panel's "Exit" has stopped growing (the victory panel grows it in after its 3 s show).
+// It waits for the game to get there rather than for a time that may fall short on a slow machine.
+async function exitOrAd(page) {
+  const first = await page.waitForFunction(() => {
+    const o = window.orblink;
+    if (o.objectRect('CloseButton') !== null) return 'ad';
+    const r = o.objectRect('Exit');
+    const w = r ? r.w : 0;
+    const same = o.exitWidth && o.exitWidth.w === w ? o.exitWidth.frames + 1 : 0;
+    o.exitWidth = { w, frames: same };
+    return w > 0 && same >= 3 ? 'exit' : false;
+  }, null, { timeout: 90000 });
+  await page.evaluate(() => { delete window.orblink.exitWidth; });
+  return first.jsonValue();
 }
 
 async function settled(page) {
@@ -259,17 +280,13 @@ test('level 2 played by touch in headless Chromium keeps its progress', { timeou
   });
 
   await stage('home to the main scene', async () => {
-    // The end of a level may bring an interstitial (the test ad): watch it and close it.
-    await page.waitForTimeout(1000);
-    if (await page.evaluate(() => window.orblink.objectRect('CloseButton') !== null)) {
-      await page.waitForTimeout(6000);
+    // The end of a level may bring an interstitial (the test ad) as its panel opens: close it.
+    if (await exitOrAd(page) === 'ad') {
       await finger.tap(await buttonPoint(page, 'CloseButton'));
       await page.waitForFunction(() => window.orblink.objectRect('CloseButton') === null, null, { timeout: 30000 });
+      assert.strictEqual(await exitOrAd(page), 'exit', 'one ad at the end of a level');
     }
-    // Both end panels leave by their "Exit"; the victory panel offers it after its 3 s show.
-    const exit = await buttonPoint(page, 'Exit');
-    await page.waitForTimeout(3500);
-    await finger.tap(exit);
+    await finger.tap(await buttonPoint(page, 'Exit'));
     await buttonPoint(page, 'Start');
     assert.strictEqual(await page.evaluate(() => localStorage.getItem('orblink/Level')), `1:${expectLevel}`);
   });
