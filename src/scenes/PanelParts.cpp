@@ -28,14 +28,19 @@ Button* MakeKeyButton(GameObject* parent, const std::string& name, const std::st
   GameObject* g = b->gameObject();
   // The pill's round ends keep their shape at any width.
   if (auto* img = g->GetComponent<Image>()) img->SetSliced(52, size.y / 112.f);
-  float iconSize = size.y * 0.62f;
-  float shift = icon.empty() ? 0 : iconSize * 0.5f + 8;
+  const float iconSize = size.y * 0.62f;
+  const float iconLeft = size.y * 0.2f + 14;
+  // The label keeps to one line and to the pill between the icon and the round right end: a
+  // long translation ("Assista a um vídeo", "Étoiles doublées") is drawn smaller instead of
+  // wrapping out of the pill or running under the icon.
+  const float left = icon.empty() ? 24 : iconLeft + iconSize + 10, right = 24;
   Text* t = MakeLabel(g, key, fontSize, "Text-" + key);
+  t->wrap = false;
   t->rectTransform()->Stretch(12);
-  t->rectTransform()->anchoredPosition.x = shift;
-  t->rectTransform()->sizeDelta.x -= shift * 2;
+  t->rectTransform()->anchoredPosition.x = (left - right) * 0.5f;
+  t->rectTransform()->sizeDelta.x = -(left + right);
   if (!icon.empty()) {
-    GameObject* pic = MakeRect(g, "Icon", {0, 0.5f}, {size.y * 0.2f + iconSize * 0.5f + 14, 4}, {iconSize, iconSize});
+    GameObject* pic = MakeRect(g, "Icon", {0, 0.5f}, {iconLeft + iconSize * 0.5f, 4}, {iconSize, iconSize});
     AddImage(pic, icon, {1, 1, 1, 1}, false);
   }
   return b;
