@@ -286,6 +286,7 @@ struct SdlVideo::Impl {
     int tileW = 64;
     size_t borrowedBands = 0;     // bands not owned across the whole width
     uint32_t dim = 0;
+    int ownNext = 0;              // see OwnWhileTimeAllows
     void Own() {
       owned.clear();
       borrowedBands = 0;
@@ -992,6 +993,24 @@ struct SdlVideo::Impl {
     }
     if (owned == layer.allTiles) --layer.borrowedBands;
   }
+  // A frame that took under kSpare gives a borrowing layer pixels of its own, up to
+  // kBandsAFrame whole bands from the middle of the screen outwards, where pop-ups open and
+  // grow: the early frames of a grow are cheap, and the dearest ones, as it nears full size,
+  // then find what they put back dimmed already. Which frame does it changes no pixel.
+  void OwnWhileTimeAllows(std::chrono::steady_clock::time_point began) {
+    constexpr auto kSpare = std::chrono::microseconds(1200);
+    constexpr int kBandsAFrame = 48;
+    const int bands = static_cast<int>(layer.owned.size()), middle = bands / 2;
+    for (int done = 0; layer.borrowedBands && layer.ownNext < 2 * bands + 1 && done < kBandsAFrame;) {
+      if (std::chrono::steady_clock::now() - began > kSpare) return;
+      const int k = layer.ownNext++;
+      const int band = middle + (k % 2 ? -(k + 1) / 2 : k / 2);
+      if (band >= 0 && band < bands && layer.Borrows(static_cast<size_t>(band))) {
+        OwnColumns(static_cast<size_t>(band), 0, surface->w);
+        ++done;
+      }
+    }
+  }
   // The whole layer given pixels of its own.
   void OwnBorrowed() {
     for (size_t band = 0; layer.borrowedBands && band < layer.owned.size(); ++band)
@@ -1411,6 +1430,7 @@ struct SdlVideo::Impl {
     layer.owned.assign(bands, 0);
     layer.borrowedBands = bands;
     layer.dim = colour;
+    layer.ownNext = 0;
     changedBase.All();
   }
   // The surface still shows the old layer: all of it is put back, dimmed.
@@ -1522,6 +1542,7 @@ struct SdlVideo::Impl {
   }
 
   void Draw(const DrawList& list) {
+    const auto began = std::chrono::steady_clock::now();
     geometryCalls = 0;
     ++frame;
     if (text && software) text->NextFrame();
@@ -1676,6 +1697,7 @@ struct SdlVideo::Impl {
     if (surface) {
       if (keepAt == cmds.size()) SaveLayer(keepAt);
       SyncSdl();  // the surface holds the whole frame when Render returns
+      if (layer.borrowedBands) OwnWhileTimeAllows(began);
       lastFrame = list;
       haveLastFrame = true;
     }
