@@ -44,4 +44,21 @@ void BM_BotChooseMove(benchmark::State& state) {
 }
 BENCHMARK(BM_BotChooseMove)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// The search alone on the same boards: what of the move is finding the chains, not scoring them.
+void BM_BotChainSearch(benchmark::State& state) {
+  const std::vector<bot::Board> boards = BotBoards(int(state.range(0)));
+  rules::ChainSearch search;
+  size_t chains = 0;
+  for (auto _ : state) {
+    chains = 0;
+    for (const bot::Board& b : boards) {
+      search.Enumerate(b);
+      chains += search.count();
+    }
+    benchmark::DoNotOptimize(chains);
+  }
+  state.counters["chains_per_board"] = double(chains) / double(boards.size());
+}
+BENCHMARK(BM_BotChainSearch)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace

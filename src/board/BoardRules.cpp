@@ -1,6 +1,7 @@
 #include "board/BoardRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 
@@ -24,13 +25,6 @@ Cell MakeCell(std::string_view gridType, std::string_view ballType, CubeColor co
   if (c.kind == Kind::Plain || c.kind == Kind::Cross) c.colour = IsBallColor(colour) ? colour : CubeColor::none;
   c.iceBuilt = gridType == CellVocabulary::Ice;
   return c;
-}
-
-uint64_t Mix(uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return h;
 }
 
 }  // namespace
@@ -65,6 +59,19 @@ bool MayFollow(const Cell* pre, CubeColor chainColour, const Cell& cur) {
   const bool preAny = pre->kind == Kind::Any;
   return (preAny && chainColour == CubeColor::none) || (preAny && cur.colour == chainColour) ||
          cur.kind == Kind::Any || cur.colour == pre->colour;
+}
+
+unsigned __int128 FollowersOf(const Board& b, int i, CubeColor colour) {
+  const Cell& ci = b.cells[size_t(i)];
+  unsigned __int128 set = 0;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      const int c = b.ColOf(i) + dc, r = b.RowOf(i) + dr;
+      if ((dc | dr) == 0 || !b.Inside(c, r)) continue;
+      const int j = b.Index(c, r);
+      if (MayFollow(&ci, colour, b.cells[size_t(j)])) set |= (unsigned __int128)1 << j;
+    }
+  return set;
 }
 
 bool CanLink(const Board& b, std::span<const int> chain, int next) {
@@ -297,17 +304,55 @@ namespace {
 constexpr int kStampShift = 32;
 constexpr uint64_t kKeyBits = (uint64_t(1) << kStampShift) - 1;
 static_assert(kMaxCells - 64 <= kStampShift, "a cell set's high word and the stamp share a word");
-// Above the 17 cells 64-80 of the ends' high word.
+// Above the 17 cells 64-80 of the ends' high word: the low bits of the set's hash, so that
+// growing the table needs no set hashed again, and the flag of a set counted as a chain.
+constexpr int kHashShift = 20;
+constexpr uint64_t kHashBits = (uint64_t(1) << 40) - 1;
 constexpr uint64_t kChained = uint64_t(1) << 63;
+static_assert(kMaxCells - 64 <= kHashShift && kHashShift + 40 < 63, "the ends' high word holds it all");
 
-// Without the popcount instruction (the build targets plain x86-64) std::popcount is a library
-// call. The word-parallel count has no branch to mispredict, unlike clearing bit after bit.
-int FewBits(uint64_t x) {
-  x -= (x >> 1) & 0x5555555555555555ull;
-  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-  return int((x * 0x0101010101010101ull) >> 56);
+// The plain x86-64 target has no popcount instruction, and std::popcount is a library call
+// there; processors without the instruction are rare but the build must run on them. The
+// word-parallel count has no branch to mispredict, unlike clearing bit after bit.
+#if defined(__x86_64__) && !defined(__POPCNT__)
+#define POPCOUNT_BY_TARGET 1
+bool HasPopcount() {
+  static const bool has = __builtin_cpu_supports("popcnt");
+  return has;
 }
+#else
+#define POPCOUNT_BY_TARGET 0
+bool HasPopcount() { return true; }
+#endif
+int FewBits(uint32_t x) {
+  x -= (x >> 1) & 0x55555555u;
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0fu;
+  return int((x * 0x01010101u) >> 24);
+}
+
+// One random word per cell (splitmix64's sequence, worked out by the compiler): every bit of a
+// set's hash is then an even mix of its cells, so the low bits address the table well.
+constexpr std::array<uint64_t, kMaxCells> MakeCellKeys() {
+  std::array<uint64_t, kMaxCells> keys{};
+  uint64_t x = 0;
+  for (uint64_t& key : keys) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    key = z ^ (z >> 31);
+  }
+  return keys;
+}
+constexpr std::array<uint64_t, kMaxCells> kCellKeys = MakeCellKeys();
+
+// A variable shift of a 128-bit word is several instructions and a branch; a table is one load.
+constexpr std::array<unsigned __int128, kMaxCells> MakeCellBits() {
+  std::array<unsigned __int128, kMaxCells> bits{};
+  for (int i = 0; i < kMaxCells; ++i) bits[size_t(i)] = (unsigned __int128)1 << i;
+  return bits;
+}
+constexpr std::array<unsigned __int128, kMaxCells> kCellBit = MakeCellBits();
 }  // namespace
 
 void ChainSearch::Seen::NextStamp() {
@@ -326,8 +371,16 @@ void ChainSearch::Seen::Begin() {
   count_ = 0;
 }
 
+uint64_t ChainSearch::Seen::CellKey(int cell) {
+  assert(cell >= 0 && cell < kMaxCells);
+  return kCellKeys[size_t(cell)];
+}
+
 uint64_t ChainSearch::Seen::Hash(uint64_t low, uint64_t high) {
-  return Mix(low * 0x9E3779B97F4A7C15ull ^ Mix(high + 1));
+  uint64_t h = 0;
+  for (int word = 0; word < 2; ++word)
+    for (uint64_t bits = word ? high : low; bits; bits &= bits - 1) h ^= CellKey(word * 64 + __builtin_ctzll(bits));
+  return h;
 }
 
 void ChainSearch::Seen::Prefetch(uint64_t hash) const {
@@ -341,7 +394,7 @@ size_t ChainSearch::Seen::Find(uint64_t low, uint64_t high, uint64_t hash) {
   for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if ((s.high >> kStampShift) != now_) {
-      s = {low, stamped, 0, 0};
+      s = {low, stamped, 0, (hash & kHashBits) << kHashShift};
       ++count_;
       return i;
     }
@@ -379,8 +432,8 @@ void ChainSearch::Seen::Grow() {
   NextStamp();
   count_ = 0;
   for (const Slot& s : live) {
-    const uint64_t high = s.high & kKeyBits;
-    Slot& moved = slots_[Find(s.low, high, Hash(s.low, high))];
+    assert(cap_ - 1 <= kHashBits);
+    Slot& moved = slots_[Find(s.low, s.high & kKeyBits, (s.endsHigh >> kHashShift) & kHashBits)];
     moved.endsLow = s.endsLow;
     moved.endsHigh = s.endsHigh;
   }
@@ -388,7 +441,7 @@ void ChainSearch::Seen::Grow() {
 
 std::span<const int> ChainSearch::chain(size_t k) const {
   assert(k < starts_.size());
-  const size_t from = starts_[k], to = k + 1 < starts_.size() ? starts_[k + 1] : flat_.size();
+  const size_t from = starts_[k], to = k + 1 < starts_.size() ? starts_[k + 1] : flatUsed_;
   return {flat_.data() + from, to - from};
 }
 
@@ -401,112 +454,137 @@ std::span<const int> ChainSearch::Longest() const {
 
 void ChainSearch::Enumerate(const Board& b, size_t budget) {
   assert(b.size() <= kMaxCells);
-  b_ = &b;
-  flat_.clear();
+  flatUsed_ = 0;
   starts_.clear();
   steps_ = 0;
   seen_.Begin();
   const int n = b.size();
   int linkable = 0;
   for (int i = 0; i < n; ++i) {
-    nbrCount_[size_t(i)] = 0;
-    if (!Linkable(b.cells[size_t(i)])) continue;
-    ++linkable;
-    for (int dr = -1; dr <= 1; ++dr)
-      for (int dc = -1; dc <= 1; ++dc) {
-        const int c = b.ColOf(i) + dc, r = b.RowOf(i) + dr;
-        if ((dc | dr) == 0 || !b.Inside(c, r)) continue;
-        const int j = b.Index(c, r);
-        if (Linkable(b.cells[size_t(j)])) nbr_[size_t(i)][size_t(nbrCount_[size_t(i)]++)] = int8_t(j);
-      }
-  }
-  for (int i = 0; i < n; ++i) {
     const Cell& ci = b.cells[size_t(i)];
     if (!Linkable(ci)) continue;
+    ++linkable;
+    own_[size_t(i)] = int(ci.colour);
+    low_[size_t(i)] = std::max(0, i - b.w - 1);
+    static_assert(2 * kMaxSide + 3 <= 32, "a cell's neighbours fit a window");
     // Only an any-colour ball lets the chain's colour decide what follows it.
     const int colours = ci.kind == Kind::Any ? kCubeColorCount : 1;
-    for (int k = 0; k < colours; ++k) {
-      std::array<uint64_t, 2> set{};
-      for (int t = 0; t < nbrCount_[size_t(i)]; ++t) {
-        const int j = nbr_[size_t(i)][size_t(t)];
-        if (MayFollow(&ci, CubeColor(k), b.cells[size_t(j)])) set[size_t(j >> 6)] |= uint64_t(1) << (j & 63);
-      }
-      follow_[size_t(i)][size_t(k)] = set;
-    }
-    if (colours == 1) follow_[size_t(i)].fill(follow_[size_t(i)][0]);
+    for (int k = 0; k < colours; ++k) near_[size_t(i)][size_t(k)] = Window(i, FollowersOf(b, i, CubeColor(k)));
+    if (colours == 1) near_[size_t(i)].fill(near_[size_t(i)][0]);
   }
   if (linkable == 0) return;
   const size_t perStart = std::max<size_t>(64, budget / size_t(linkable));
   for (int s = 0; s < n; ++s) {
     const Cell& c = b.cells[size_t(s)];
     if (!Linkable(c)) continue;
-    path_.assign(1, s);
-    mask_.Clear();
-    mask_.Add(s);
+    path_[0] = s;
+    Frame& f = frames_[0];
+    f.hash = Seen::CellKey(s);
+    f.colour = int(ChainColourAfter(CubeColor::none, c));
     // A path of one ball is never a state seen before: every longer one holds two balls.
-    const size_t slot = seen_.AddState(mask_.low(), mask_.high(), Seen::Hash(mask_.low(), mask_.high()), s);
+    const size_t slot = seen_.AddState(s < 64 ? uint64_t(1) << s : 0, s < 64 ? 0 : uint64_t(1) << (s - 64), f.hash, s);
     assert(slot != Seen::kNone);
-    Walk(int(ChainColourAfter(CubeColor::none, c)), steps_ + perStart, slot);
+    if (HasPopcount()) WalkWithPopcount(steps_ + perStart, slot);
+    else WalkPlain(steps_ + perStart, slot);
   }
 }
 
-void ChainSearch::Walk(int colourValue, size_t limit, size_t slot) {
-  if (steps_ >= limit) return;
-  ++steps_;
-  const Board& b = *b_;
-  const CubeColor colour = CubeColor(colourValue);
-  const int last = path_.back();
-  if (path_.size() >= 3 && seen_.FirstChain(slot)) {
-    starts_.push_back(uint32_t(flat_.size()));
-    flat_.insert(flat_.end(), path_.begin(), path_.end());
+template <class Count>
+inline void ChainSearch::Ways(int depth, Bits taken, Count count) {
+  Frame& f = frames_[size_t(depth)];
+  const int last = path_[size_t(depth)];
+  const int colour = f.colour;
+  assert(colour >= 0 && colour < kCubeColorCount);
+  // The ways on are the neighbours that may follow, less the chain's own cells.
+  const int low = low_[size_t(last)];
+  uint32_t ways = near_[size_t(last)][size_t(colour)] & ~Window(last, taken);
+  if (!(ways & (ways - 1))) {  // no choice
+    f.left = ways != 0;
+    f.ways = ways ? uint64_t(low + __builtin_ctz(ways)) : 0;
+    return;
   }
-  [[maybe_unused]] const Cell& pre = b.cells[size_t(last)];
-  // A way on: the ways on from there, the cell, and the hash of the set with it.
-  struct Next {
-    int onward;
-    int cell;
-    uint64_t hash;
-  };
-  std::array<Next, 8> next;
+  // Each way as its cell, with its own ways on above it: sorting these orders by (ways on,
+  // cell), a total order.
+  std::array<int, 8> way;
   int k = 0;
-  assert(colourValue >= 0 && colourValue < kCubeColorCount);
-  const std::array<uint64_t, 2>& mayFollow = follow_[size_t(last)][size_t(colourValue)];
-  // The ways on are the bits of the neighbours that may follow, less the chain's own cells.
-  // They come out by cell, not in the order of nbr_: the sort below orders them fully anyway.
-  uint64_t ways[2] = {mayFollow[0] & ~mask_.low(), mayFollow[1] & ~mask_.high()};
-  for (int word = 0; word < 2; ++word) {
-    for (uint64_t bits = ways[word]; bits; bits &= bits - 1) {
-      const int j = word * 64 + __builtin_ctzll(bits);
-      const Cell& cj = b.cells[size_t(j)];
-      assert(!mask_.Has(j) && MayFollow(&pre, colour, cj));
-      const CubeColor after = ChainColourAfter(colour, cj);
-      const std::array<uint64_t, 2>& onwardSet = follow_[size_t(j)][size_t(after)];
-      const int onward = FewBits(onwardSet[0] & ~mask_.low()) + FewBits(onwardSet[1] & ~mask_.high());
-      uint64_t low = mask_.low(), high = mask_.high();
-      (j < 64 ? low : high) |= uint64_t(1) << (j & 63);
-      const uint64_t hash = Seen::Hash(low, high);
-      next[size_t(k++)] = {onward, j, hash};
-      seen_.Prefetch(hash);
-    }
+  for (; ways; ways &= ways - 1) {
+    const int j = low + __builtin_ctz(ways);
+    way[size_t(k++)] = count(near_[size_t(j)][size_t(After(colour, j))] & ~Window(j, taken)) << 7 | j;
+    // The table is larger than the nearest caches and the walk knows its next few sets ahead,
+    // so their misses overlap instead of stalling one by one.
+    seen_.Prefetch(f.hash ^ Seen::CellKey(j));
   }
-  // Insertion sort by (ways on, cell), a total order: at most eight entries.
-  auto before = [](const Next& x, const Next& y) { return x.onward < y.onward || (x.onward == y.onward && x.cell < y.cell); };
   for (int x = 1; x < k; ++x)
-    for (int y = x; y > 0 && before(next[size_t(y)], next[size_t(y - 1)]); --y) std::swap(next[size_t(y)], next[size_t(y - 1)]);
-  for (int t = 0; t < k; ++t) {
-    const int j = next[size_t(t)].cell;
-    mask_.Add(j);
-    const size_t child = seen_.AddState(mask_.low(), mask_.high(), next[size_t(t)].hash, j);
-    if (child == Seen::kNone) {
-      mask_.Remove(j);
-      continue;
-    }
-    path_.push_back(j);
-    Walk(int(ChainColourAfter(colour, b.cells[size_t(j)])), limit, child);
-    path_.pop_back();
-    mask_.Remove(j);
-    if (steps_ >= limit) return;
-  }
+    for (int y = x; y > 0 && way[size_t(y)] < way[size_t(y - 1)]; --y) std::swap(way[size_t(y)], way[size_t(y - 1)]);
+  uint64_t packed = 0;
+  for (int t = k - 1; t >= 0; --t) packed = packed << 8 | uint64_t(way[size_t(t)] & 127);
+  f.left = k;
+  f.ways = packed;
 }
+
+template <class Count>
+inline void ChainSearch::Walk(size_t limit, size_t slot, Count count) {
+  // The walk's state in locals, which no store to the members can touch.
+  Bits taken = kCellBit[size_t(path_[0])];
+  size_t steps = steps_;
+  int depth = 0;
+  for (;;) {
+    // Entering path_[depth], whose state is in `slot`.
+    if (steps >= limit) break;
+    ++steps;
+    if (depth >= 2 && seen_.FirstChain(slot)) {
+      // Most chains are short: a block of kBlock balls is copied whatever the length.
+      constexpr size_t kBlock = 16;
+      const size_t n = size_t(depth) + 1;
+      if (flatUsed_ + kMaxCells + kBlock > flat_.size()) flat_.resize(std::max<size_t>(4096, 2 * flat_.size()));
+      int* out = flat_.data() + flatUsed_;
+      std::copy_n(path_.data(), kBlock, out);
+      if (n > kBlock) std::copy(path_.data() + kBlock, path_.data() + n, out + kBlock);
+      starts_.push_back(uint32_t(flatUsed_));
+      flatUsed_ += n;
+    }
+    Ways(depth, taken, count);
+    // On to the next way not tried yet, stepping back from balls that have none left.
+    bool entered = false;
+    for (;;) {
+      Frame& f = frames_[size_t(depth)];
+      if (f.left) {
+        const int j = int(f.ways & 0xff);
+        f.ways >>= 8;
+        --f.left;
+        const uint64_t hash = f.hash ^ Seen::CellKey(j);
+        taken |= kCellBit[size_t(j)];
+        slot = seen_.AddState(uint64_t(taken), uint64_t(taken >> 64), hash, j);
+        if (slot == Seen::kNone) {
+          taken ^= kCellBit[size_t(j)];
+          continue;
+        }
+        assert(depth + 1 < kMaxCells);
+        Frame& next = frames_[size_t(++depth)];
+        path_[size_t(depth)] = j;
+        next.hash = hash;
+        next.colour = After(f.colour, j);
+        entered = true;
+        break;
+      }
+      if (depth == 0) break;
+      taken ^= kCellBit[size_t(path_[size_t(depth--)])];
+      // A walk that spent the budget ends at once; the ways left are never added.
+      if (steps >= limit) break;
+    }
+    if (!entered) break;
+  }
+  steps_ = steps;
+}
+
+void ChainSearch::WalkPlain(size_t limit, size_t slot) { Walk(limit, slot, FewBits); }
+
+#if POPCOUNT_BY_TARGET
+__attribute__((target("popcnt"))) void ChainSearch::WalkWithPopcount(size_t limit, size_t slot) {
+  Walk(limit, slot, [](uint32_t x) { return __builtin_popcount(x); });
+}
+#else
+void ChainSearch::WalkWithPopcount(size_t limit, size_t slot) { Walk(limit, slot, [](uint32_t x) { return std::popcount(x); }); }
+#endif
 
 }  // namespace rules

@@ -93,6 +93,9 @@ CubeColor ChainColourAfter(CubeColor soFar, const Cell& c);
 // The colour rule: may `cur` follow `pre` (null for the first ball) in a chain whose colour so
 // far is `chainColour`? Adjacency is the caller's half of the rule (Adjacent).
 bool MayFollow(const Cell* pre, CubeColor chainColour, const Cell& cur);
+// The neighbours of cell `i` that may follow it in a chain whose colour so far is `colour`,
+// bit j for cell j: MayFollow over the eight cells around it.
+unsigned __int128 FollowersOf(const Board& b, int i, CubeColor colour);
 // The whole rule on a board: may `next` join `chain` (cell indices in link order)? A ball that
 // is already in the chain is no new link (dragging back over one steps back instead).
 bool CanLink(const Board& b, std::span<const int> chain, int next);
@@ -201,8 +204,10 @@ class ChainSearch {
    public:
     static constexpr size_t kNone = ~size_t(0);
     void Begin();
-    // Where a set lives, whatever the table's size: worked out once per set and step.
+    // Where a set lives, whatever the table's size. A set's hash is the exclusive or of its
+    // cells' keys, so the walk hashes a set one ball larger with a single XOR (CellKey).
     static uint64_t Hash(uint64_t low, uint64_t high);
+    static uint64_t CellKey(int cell);
     // Adds the state (set, last); the set's slot, or kNone when the state was in already. `high`
     // holds the set's cells 64-80, `hash` is Hash of the set. The slot stays valid until the
     // next AddState.
@@ -218,7 +223,7 @@ class ChainSearch {
       uint64_t low = 0;
       uint64_t high = 0;      // the set's cells 64-80, the stamp above them
       uint64_t endsLow = 0;   // the cells paths over the set have ended on
-      uint64_t endsHigh = 0;  // cells 64-80 of those, and kChained once the set is a chain
+      uint64_t endsHigh = 0;  // cells 64-80 of those, the hash's low bits, kChained
     };
     void Grow();
     size_t Find(uint64_t low, uint64_t high, uint64_t hash);
@@ -231,19 +236,53 @@ class ChainSearch {
     uint64_t now_ = 0;
     size_t count_ = 0;
   };
-  void Walk(int colour, size_t limit, size_t slot);
+  // Cells as bits, bit i for cell i.
+  using Bits = unsigned __int128;
+  // A ball of the path and where the walk stands in trying the ways on from it. The walk
+  // keeps its own stack of these rather than recursing: a step is a few dozen instructions,
+  // and a call saved every register the loop keeps its state in.
+  // No field is a byte: a store through a character type may alias anything, and the walk
+  // would reload its whole state after each one.
+  struct Frame {
+    uint64_t hash = 0;  // Seen::Hash of the path's set up to this ball
+    uint64_t ways = 0;  // the cells still to try, a byte each, the next in the low byte
+    int left = 0;       // how many
+    int colour = 0;     // the chain's colour once this ball has joined
+  };
+  // The walk from path_[0], whose state is in `slot`, until it ends or `steps_` reaches
+  // `limit`. `Count` counts the bits of a word (Ways).
+  template <class Count>
+  void Walk(size_t limit, size_t slot, Count count);
+  // Fills the frame of path_[depth] with its ways on from there, not into `taken`, sorted, and
+  // starts loading their slots.
+  template <class Count>
+  void Ways(int depth, Bits taken, Count count);
+  void WalkPlain(size_t limit, size_t slot);
+  void WalkWithPopcount(size_t limit, size_t slot);
+  // A cell's neighbours lie within the 2 * width + 3 cells from the one below it on the left:
+  // bit k of a window is cell low_[i] + k.
+  uint32_t Window(int i, Bits cells) const { return uint32_t(cells >> low_[size_t(i)]); }
 
-  const Board* b_ = nullptr;
-  std::vector<int> flat_;        // every chain, one after another
+  // The chain's colour after cell j joins it: ChainColourAfter on the cell's colour, kept as a
+  // number.
+  int After(int colour, int j) const {
+    const int own = own_[size_t(j)];
+    return own != int(CubeColor::none) ? own : colour;
+  }
+
+  // Every chain, one after another, in the first flatUsed_ entries; the rest is room to write
+  // the next one without a check per ball.
+  std::vector<int> flat_;
+  size_t flatUsed_ = 0;
   std::vector<uint32_t> starts_; // where each chain begins in flat_
-  std::vector<int> path_;
-  CellSet mask_;
+  std::array<int, kMaxCells> path_{};
+  std::array<int, kMaxCells> own_{};
+  std::array<Frame, kMaxCells> frames_{};
   size_t steps_ = 0;
-  std::array<std::array<int8_t, 8>, kMaxCells> nbr_{};
-  std::array<int8_t, kMaxCells> nbrCount_{};
-  // follow_[i][colour]: the neighbours that may follow cell i in a chain of that colour, as the
-  // two words of a CellSet. The walk counts each step's ways on from these with a popcount.
-  std::array<std::array<std::array<uint64_t, 2>, kCubeColorCount>, kMaxCells> follow_{};
+  std::array<int, kMaxCells> low_{};
+  // near_[i][colour]: the neighbours that may follow cell i in a chain of that colour, as a
+  // window of i's. Where a step has a choice, the walk counts each way's ways on from these.
+  std::array<std::array<uint32_t, kCubeColorCount>, kMaxCells> near_{};
   Seen seen_;
 };
 

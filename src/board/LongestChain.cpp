@@ -76,17 +76,7 @@ std::span<const int> LongestChain::Find(const Board& b, size_t budget) {
     const Cell& ci = b.cells[size_t(i)];
     if (!(linkable & Bit(i))) continue;
     const int colours = ci.kind == Kind::Any ? kCubeColorCount : 1;
-    for (int k = 0; k < colours; ++k) {
-      Bits set = 0;
-      for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-          const int c = b.ColOf(i) + dc, r = b.RowOf(i) + dr;
-          if ((dc | dr) == 0 || !b.Inside(c, r)) continue;
-          const int j = b.Index(c, r);
-          if (MayFollow(&ci, CubeColor(k), b.cells[size_t(j)])) set |= Bit(j);
-        }
-      follow_[size_t(i)][size_t(k)] = set;
-    }
+    for (int k = 0; k < colours; ++k) follow_[size_t(i)][size_t(k)] = FollowersOf(b, i, CubeColor(k));
     if (colours == 1) follow_[size_t(i)].fill(follow_[size_t(i)][0]);
     // A chain of one colour keeps to balls of that colour and colourless ones.
     const CubeColor own = ci.colour;
