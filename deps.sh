@@ -6,6 +6,8 @@ libsdl2-mixer-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-de
 fonts-noto-core fonts-noto-cjk gnuplot-nox libbotan-2-dev
 libharfbuzz-dev libfribidi-dev libicu-dev
 libzip-dev libpugixml-dev libcurl4-openssl-dev libpng-dev zlib1g-dev"
+# The level bot's allocator (CMakeLists.txt, orblink-bot).
+PKGS="$PKGS libtcmalloc-minimal4"
 # The sanitizer build and the fuzz targets (.ci/sanitize): clang with its libFuzzer runtime.
 PKGS="$PKGS clang libclang-rt-14-dev"
 # The browser build and its test.
