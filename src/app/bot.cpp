@@ -13,18 +13,22 @@
 //
 // Play k of level L uses seed S + k, whichever worker runs it, so a run gives the same numbers
 // with any --jobs. The engine is one set of process-wide singletons, so --jobs forks worker
-// processes; each writes its results back through a pipe.
+// processes; each takes the next play from the parent as it finishes one and writes its results
+// back through a pipe.
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,6 +260,151 @@ bool DrawChart(const std::string& path, const std::map<int, LevelStats>& stats) 
   return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool ReadAll(int fd, void* data, size_t size) {
+  size_t off = 0;
+  while (off < size) {
+    ssize_t n = ::read(fd, static_cast<char*>(data) + off, size - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    off += size_t(n);
+  }
+  return true;
+}
+
+// A worker process: plays the items whose numbers come in on `orders`, one result line each
+// on `results`, until the parent closes `orders`.
+[[noreturn]] void Work(const Options& o, const std::vector<Item>& items, int orders, int results) {
+  uint32_t index = 0;
+  while (ReadAll(orders, &index, sizeof index)) {
+    if (index >= items.size() || !WriteAll(results, Encode(items[index], RunOne(o, items[index]))))
+      ::_exit(1);
+  }
+  ::_exit(0);
+}
+
+// Shares the items between `jobs` worker processes from one queue, each worker asking for the
+// next as it finishes one, so a worker slowed by the machine's other work does not hold the
+// end of the run; results are reported in item order, so the report reads the same for any
+// number of jobs. False (said on stderr) when a worker stopped early or could not be started.
+template <class Report>
+bool RunWorkers(const Options& o, const std::vector<Item>& items, int jobs, Report&& report) {
+  // Each worker holds this many items: the next one is already waiting when it finishes one.
+  constexpr size_t kAhead = 2;
+  struct Worker {
+    pid_t pid = -1;
+    int orders = -1, results = -1;
+    std::string buffer;
+    bool open = true;
+  };
+  // A worker that died must not take the parent with it when the parent hands it the next item.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::vector<Worker> workers(static_cast<size_t>(jobs));
+  for (size_t w = 0; w < workers.size(); ++w) {
+    int down[2], up[2];
+    if (::pipe(down) != 0 || ::pipe(up) != 0) {
+      std::perror("orblink-bot: pipe");
+      return false;
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+      std::perror("orblink-bot: fork");
+      return false;
+    }
+    if (pid == 0) {
+      ::close(down[1]);
+      ::close(up[0]);
+      for (size_t v = 0; v < w; ++v) {
+        if (workers[v].orders >= 0) ::close(workers[v].orders);
+        ::close(workers[v].results);
+      }
+      Work(o, items, down[0], up[1]);
+    }
+    ::close(down[0]);
+    ::close(up[1]);
+    workers[w] = {pid, down[1], up[0], {}, true};
+  }
+  size_t handed = 0;
+  auto handOut = [&](Worker& w) {
+    if (w.orders < 0) return;
+    if (handed < items.size()) {
+      uint32_t index = uint32_t(handed);
+      if (WriteAll(w.orders, std::string(reinterpret_cast<const char*>(&index), sizeof index))) {
+        ++handed;
+        return;
+      }
+    }
+    // Nothing left to give (or the worker is gone): it ends after the items it holds.
+    ::close(w.orders);
+    w.orders = -1;
+  };
+  for (size_t k = 0; k < kAhead; ++k)
+    for (Worker& w : workers) handOut(w);
+
+  std::vector<std::optional<bot::PlayResult>> done(items.size());
+  size_t next = 0;
+  int openCount = jobs;
+  while (next < items.size() && openCount > 0) {
+    std::vector<pollfd> pfd;
+    std::vector<Worker*> who;
+    for (Worker& w : workers)
+      if (w.open) {
+        pfd.push_back({w.results, POLLIN, 0});
+        who.push_back(&w);
+      }
+    if (::poll(pfd.data(), pfd.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      std::perror("orblink-bot: poll");
+      return false;
+    }
+    for (size_t i = 0; i < pfd.size(); ++i) {
+      if (!(pfd[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Worker& w = *who[i];
+      char buf[4096];
+      ssize_t n = ::read(w.results, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        w.open = false;
+        --openCount;
+        continue;
+      }
+      w.buffer.append(buf, size_t(n));
+      size_t nl;
+      while ((nl = w.buffer.find('\n')) != std::string::npos) {
+        Item it{};
+        bot::PlayResult r;
+        if (Decode(w.buffer.substr(0, nl), it, r)) {
+          // Items are numbered level by level, play by play.
+          const size_t index = size_t(it.level - o.first) * size_t(o.plays) + size_t(it.k);
+          assert(index < items.size() && items[index].level == it.level && items[index].k == it.k);
+          if (index < items.size()) done[index] = std::move(r);
+        }
+        w.buffer.erase(0, nl + 1);
+        handOut(w);
+      }
+    }
+    for (; next < items.size() && done[next]; ++next) {
+      report(items[next], *done[next]);
+      done[next].reset();
+    }
+  }
+  bool crashed = false;
+  for (Worker& w : workers) {
+    if (w.orders >= 0) ::close(w.orders);
+    int status = 0;
+    ::waitpid(w.pid, &status, 0);
+    crashed |= !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(w.results);
+  }
+  if (next < items.size() || crashed) {
+    // A worker that died takes the plays it held with it: say so rather than report a curve
+    // with holes.
+    std::cerr << "orblink-bot: a worker stopped early; " << items.size() - next
+              << " plays have no result\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,98 +480,8 @@ int main(int argc, char** argv) {
 
   if (jobs <= 1) {
     for (const Item& it : items) report(it, RunOne(o, it));
-  } else {
-    std::vector<int> fds;
-    std::vector<pid_t> pids;
-    for (int w = 0; w < jobs; ++w) {
-      int p[2];
-      if (::pipe(p) != 0) {
-        std::perror("orblink-bot: pipe");
-        return 1;
-      }
-      pid_t pid = ::fork();
-      if (pid < 0) {
-        std::perror("orblink-bot: fork");
-        return 1;
-      }
-      if (pid == 0) {
-        ::close(p[0]);
-        for (int fd : fds) ::close(fd);
-        // Interleaved: every worker gets some plays of every level, so the levels finish in
-        // order and no worker is left with all the long ones.
-        for (size_t i = size_t(w); i < items.size(); i += size_t(jobs))
-          if (!WriteAll(p[1], Encode(items[i], RunOne(o, items[i])))) ::_exit(1);
-        ::close(p[1]);
-        ::_exit(0);
-      }
-      ::close(p[1]);
-      fds.push_back(p[0]);
-      pids.push_back(pid);
-    }
-    // Results are taken in item order, so the report reads the same for any number of jobs.
-    std::vector<std::string> buffers(static_cast<size_t>(jobs));
-    std::vector<std::vector<std::pair<Item, bot::PlayResult>>> queues(static_cast<size_t>(jobs));
-    std::vector<bool> open(static_cast<size_t>(jobs), true);
-    size_t next = 0;
-    int openCount = jobs;
-    while (next < items.size()) {
-      // Hand over everything that is in, in item order.
-      while (next < items.size()) {
-        size_t w = next % size_t(jobs);
-        auto& q = queues[w];
-        size_t idx = next / size_t(jobs);
-        if (idx >= q.size()) break;
-        report(q[idx].first, q[idx].second);
-        ++next;
-      }
-      if (next >= items.size() || openCount == 0) break;
-      std::vector<pollfd> pfd;
-      std::vector<size_t> who;
-      for (int w = 0; w < jobs; ++w)
-        if (open[size_t(w)]) {
-          pfd.push_back({fds[size_t(w)], POLLIN, 0});
-          who.push_back(size_t(w));
-        }
-      if (::poll(pfd.data(), pfd.size(), -1) < 0) {
-        if (errno == EINTR) continue;
-        std::perror("orblink-bot: poll");
-        return 1;
-      }
-      for (size_t i = 0; i < pfd.size(); ++i) {
-        if (!(pfd[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        size_t w = who[i];
-        char buf[4096];
-        ssize_t n = ::read(fds[w], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          open[w] = false;
-          --openCount;
-          continue;
-        }
-        buffers[w].append(buf, size_t(n));
-        size_t nl;
-        while ((nl = buffers[w].find('\n')) != std::string::npos) {
-          Item it{};
-          bot::PlayResult r;
-          if (Decode(buffers[w].substr(0, nl), it, r)) queues[w].push_back({it, r});
-          buffers[w].erase(0, nl + 1);
-        }
-      }
-    }
-    bool crashed = false;
-    for (pid_t pid : pids) {
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      crashed |= !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    for (int fd : fds) ::close(fd);
-    if (next < items.size() || crashed) {
-      // A worker that died takes its remaining plays with it: say so rather than report a
-      // curve with holes.
-      std::cerr << "orblink-bot: a worker stopped early; " << items.size() - next
-                << " plays have no result\n";
-      return 1;
-    }
+  } else if (!RunWorkers(o, items, jobs, report)) {
+    return 1;
   }
 
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -1,5 +1,9 @@
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,33 @@ TEST(BotPlays, TheModelPredictsTheRealBoardAfterEveryMove) {
     EXPECT_GT(r.movesPlayed, 0);
     EXPECT_EQ(r.modelMismatches, 0) << "level " << level << ": " << r.firstMismatch;
   }
+}
+
+// The plays are shared between worker processes as each finishes one; whichever worker plays
+// which, the report is the one a single process gives, level by level in order.
+TEST(BotRun, TheReportIsTheSameForAnyNumberOfJobs) {
+  auto run = [](int jobs, int& exitCode) {
+    std::string cmd = std::string(ORBLINK_BINARY_DIR) + "/orblink-bot --levels 3-7 --plays 3 --seed 5 --jobs " +
+                      std::to_string(jobs) + " 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  };
+  int rc1 = -1, rc4 = -1;
+  const std::string one = run(1, rc1), four = run(4, rc4);
+  EXPECT_EQ(rc1, 0);
+  EXPECT_EQ(rc4, 0);
+  EXPECT_EQ(four, one);
+  std::istringstream lines(one);
+  int expected = 3;
+  for (std::string line; std::getline(lines, line); ++expected)
+    EXPECT_EQ(line.rfind("level " + std::string(expected < 10 ? "  " : " ") + std::to_string(expected) + ":", 0), 0u) << line;
+  EXPECT_EQ(expected, 8) << one;
 }
 
 TEST(BotPlays, EveryShippedLevelBuildsInTheGameScene) {
