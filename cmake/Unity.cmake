@@ -24,7 +24,8 @@ set(ORBLINK_UNITY_FOLDERS
   "^src/app/common/(App|Frontend|Replay|Script)\\.cpp$"
   "^web/platform/"
   "^tests/(toolutil|services|app|skins)/"
-  "^tests/platform/(ClockCalendar|Prefs|RandomClock|Resources|SceneQuery)Test\\.cpp$")
+  "^tests/platform/(ClockCalendar|Prefs|RandomClock|Resources|SceneQuery)Test\\.cpp$"
+  "^bench/(BenchMain|(EffectPool|Engine|Game|GameIdle|Hint|HitTest|Language|Prefs|Services|Tool)Bench)\\.cpp$")
 set(ORBLINK_UNITY_ALONE
   # the tweens, routines, transforms and physics, reworked for the bot's speed
   "^src/platform/(Tween|TweenManager|Routine|Ease|Animator|GameObject|Component|Physics)\\.cpp$"
