@@ -169,6 +169,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
   state.counters["geometry_calls"] = video.lastGeometryCalls();
   state.counters["cached_commands"] = static_cast<double>(video.lastCachedCommands());
   state.counters["commands"] = static_cast<double>(frames[0].commands.size());
+  state.counters["damaged_px"] = static_cast<double>(video.lastDamagedPixels());
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -36,7 +36,7 @@ DrawCommand Label(const std::string& text, Rect r) {
 
 // A game frame in miniature: opaque background, translucent backdrop, cells, balls, a clipped
 // strip, a panel and a label. `cellTint` and `moves` stand for a board change and a UI change.
-DrawList Frame(Color cellTint, const std::string& moves, float pulse = 60) {
+DrawList Frame(Color cellTint, const std::string& moves, float pulse = 60, Color ballTint = Color::white()) {
   DrawList l;
   l.width = W;
   l.height = H;
@@ -51,7 +51,7 @@ DrawList Frame(Color cellTint, const std::string& moves, float pulse = 60) {
     for (int c = 0; c < 7; ++c) {
       float size = r == 4 && c == 4 ? pulse : 60;
       l.AddQuad(TextureRegistry::Id(kBalls[(r + c) % 3]), {60.f + c * 70, 190.f + r * 70}, {size, size}, 0,
-                Color::white());
+                r == 4 && c == 4 ? ballTint : Color::white());
     }
   l.PushClip({0, 0, W, 100});
   l.AddQuad(TextureRegistry::Id("Sprites/UI/panel_dark"), {W / 2.f, 60}, {520, 160}, 0, Color::white());
@@ -74,9 +74,14 @@ struct Extras {
   Color board = Color::white();
   float cardLift = 0;   // the card moved up this far
   bool banner = false;  // an opaque strip along the bottom, over everything (an ad)
+  float pulse = 60;     // the size of the ball in the board's middle
+  Color ballTint = Color::white();
+  bool glass = false;    // a translucent pane over the board's middle
+  bool caption = false;  // a label over the board's middle
+  Vector2 floater{-1, -1};  // a ball over everything here; none off the picture's corner
 };
 DrawList Over(Extras e) {
-  DrawList l = Frame(e.board, "17");
+  DrawList l = Frame(e.board, "17", e.pulse, e.ballTint);
   if (e.panel) {
     l.AddRect({0, 0, W, H}, Color(0.02f, 0, 0.08f, 0.72f));
     l.AddQuad(TextureRegistry::Id("Sprites/UI/panel"), {W / 2.f, e.cardY}, {420, 380}, 0, Color::white());
@@ -91,6 +96,9 @@ DrawList Over(Extras e) {
     l.AddQuad(TextureRegistry::Id("Sprites/UI/panel_dark"), {W / 2.f, 300}, {300, 200}, 0, Color::white());
   }
   if (e.banner) l.AddRect({0, 0, W, 80}, Color(0.9f, 0.9f, 0.95f, 1));
+  if (e.glass) l.AddRect({200, 420, 160, 120}, Color(0.6f, 0.9f, 1, 0.35f));
+  if (e.floater.x >= 0) l.AddQuad(TextureRegistry::Id("Sprites/Ball/green"), e.floater, {64, 64}, 0, Color::white());
+  if (e.caption) l.AddText(Label("x2", {250, 450, 90, 60}));
   return l;
 }
 
@@ -117,12 +125,15 @@ struct CacheCase {
   const char* name;
   std::vector<DrawList> frames;  // drawn in turn by both backends
   bool lastFromLayer;            // the last frame starts from a kept layer
+  int fromDamage = 0;            // at least so many frames put back and draw only what changed
 };
 
 TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
   Log::SetLevel(LogLevel::Warning);
   const Color white = Color::white(), red(1, 0.2f, 0.2f, 1);
   const DrawList still = Frame(white, "17");
+  const DrawList over = Over({.glass = true, .caption = true});
+  const Color faint(1, 1, 1, 0.55f);
   const std::vector<CacheCase> cases = {
       {"still frames", {still, still, still, still}, true},
       {"a ball pulses", {still, still, Frame(white, "17", 66), still, Frame(white, "17", 66)}, true},
@@ -178,17 +189,46 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
       {"a panel over a moving star",
        {still, Over({true, 480, 20}), Over({true, 480, 30, {300, 300}}), Over({true}), Over({true}), still, still},
        true},
+      // The frames below start from the last one and draw only where it changed: whatever lies
+      // over and under a change must be drawn there again, in its order, and only there.
+      {"a ball in the middle pulses under a pane and a label",
+       {over, over, Over({.pulse = 66, .glass = true, .caption = true}), over,
+        Over({.pulse = 52, .glass = true, .caption = true}), over, Over({.pulse = 66, .glass = true, .caption = true}),
+        Over({.pulse = 66, .glass = true, .caption = true})},
+       true, 4},
+      {"a translucent ball in the middle changes over the backdrop",
+       {over, over, Over({.pulse = 66, .ballTint = faint, .glass = true, .caption = true}),
+        Over({.pulse = 70, .ballTint = faint, .glass = true, .caption = true}),
+        Over({.pulse = 70, .ballTint = Color(1, 1, 1, 0.8f), .glass = true, .caption = true}), over},
+       true, 3},
+      {"the label over the middle changes and goes",
+       {over, over, Over({.glass = true}), Over({.glass = true}), over, Over({.glass = true}), over,
+        Over({.pulse = 66, .glass = true}), over},
+       true, 4},
+      // A piece moves away over the pane and the label, then goes: it must leave nothing behind.
+      {"a ball floats across the middle and goes",
+       {over, over, Over({.glass = true, .caption = true, .floater = {230, 470}}),
+        Over({.glass = true, .caption = true, .floater = {300, 500}}),
+        Over({.glass = true, .caption = true, .floater = {420, 520}}), over, over},
+       true, 3},
+      {"a ball along the picture's edges",
+       {still, still, Over({.floater = {0, 0}}), Over({.floater = {10, 0}}), Over({.floater = {W, H}}),
+        Over({.floater = {W - 20, H}}), Over({.floater = {0, H - 10}}), Over({.floater = {W, 30}}), still},
+       true, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Video cached(true), plain(false);
+    int fromDamage = 0;
     for (size_t i = 0; i < c.frames.size(); ++i) {
       SCOPED_TRACE("frame " + std::to_string(i));
       EXPECT_LE(WorstChannelDifference(cached.Draw(c.frames[i]), plain.Draw(c.frames[i])), kTolerance);
       EXPECT_EQ(plain.video.lastCachedCommands(), 0u);
+      fromDamage += cached.video.lastDamagedPixels() > 0;
     }
     if (c.lastFromLayer) EXPECT_GT(cached.video.lastCachedCommands(), 0u);
     else EXPECT_EQ(cached.video.lastCachedCommands(), 0u);
+    EXPECT_GE(fromDamage, c.fromDamage) << "frames drawn from their damage";
   }
 }
 

@@ -30,10 +30,12 @@
 #include "platform/Log.h"
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
+#include "platform/TextLanguage.h"
 #include "platform/LazyLibrary.h"
 #include "platform/sdl/PngReader.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/ChangedBands.h"
+#include "platform/sdl/Damage.h"
 #include "platform/sdl/SoftBlend.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -48,9 +50,7 @@ blend::AlphaRuns RunsOf(const SDL_Surface* s) {
   return blend::AlphaRuns::Of(static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
 }
 
-bool SameVertex(const DrawVertex& a, const DrawVertex& b) {
-  return a.pos == b.pos && a.uv == b.uv && a.color == b.color;
-}
+constexpr auto& SameVertex = SameDrawVertex;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -312,6 +312,11 @@ struct SdlVideo::Impl {
     uint32_t colour = 0;
   } dimmed;
   ChangedBands changedDim;
+  // What this frame changed since the last one: a frame that keeps the layer as it is puts back
+  // only that and draws there only, one pass over the commands per damaged box (DamageServes).
+  FrameDamage damage;
+  size_t damagePass = SIZE_MAX;  // the box being drawn; SIZE_MAX: the frame is drawn whole
+  int64_t damagedPixels = 0;
   Preparation prepared;  // the last Prepare's figures
   std::chrono::steady_clock::time_point frameDone;  // see lastFrameDone
 
@@ -1104,7 +1109,7 @@ struct SdlVideo::Impl {
   }
 
   void PopClip() {
-    if (!clips.empty()) clips.pop_back();
+    if (clips.size() > (damagePass == SIZE_MAX ? 0u : 1u)) clips.pop_back();  // never the damaged box
     ApplyClip();
   }
 
@@ -1329,26 +1334,10 @@ struct SdlVideo::Impl {
     size_t n = std::min({prev.commands.size(), list.commands.size(), firstStandIn}), shared = 0;
     int depth = 0;
     for (size_t i = 0; i < n; ++i) {
-      const DrawCommand &a = list.commands[i], &b = prev.commands[i];
-      if (a.kind != b.kind) break;
-      if (a.kind == DrawCommand::Kind::Triangles) {
-        if (a.texture != b.texture || a.vertexCount != b.vertexCount ||
-            size_t(a.firstVertex) + a.vertexCount > list.vertices.size() ||
-            size_t(b.firstVertex) + b.vertexCount > prev.vertices.size() ||
-            !std::equal(list.vertices.begin() + a.firstVertex, list.vertices.begin() + a.firstVertex + a.vertexCount,
-                        prev.vertices.begin() + b.firstVertex, SameVertex))
-          break;
-      } else if (a.kind == DrawCommand::Kind::Text) {
-        if (a.text != b.text || a.fontSize != b.fontSize || !(a.color == b.color) || a.align != b.align ||
-            a.outline != b.outline || !(a.outlineColor == b.outlineColor) || a.outlineWidth != b.outlineWidth ||
-            a.wrap != b.wrap || !(a.rect == b.rect))
-          break;
-      } else if (a.kind == DrawCommand::Kind::PushClip) {
-        if (!(a.rect == b.rect)) break;
-        ++depth;
-      } else {
-        --depth;
-      }
+      const DrawCommand& a = list.commands[i];
+      if (!SameDrawCommand(list, a, prev, prev.commands[i])) break;
+      if (a.kind == DrawCommand::Kind::PushClip) ++depth;
+      if (a.kind == DrawCommand::Kind::PopClip) --depth;
       if (depth == 0) shared = i + 1;
     }
     return shared;
@@ -1385,6 +1374,47 @@ struct SdlVideo::Impl {
       }
     }
     return best;
+  }
+
+  // Every frame drawn into the surface is compared, so the next one knows this one's boxes.
+  void CompareDamage(const DrawList& list) {
+    damage.Compare(list, haveLastFrame ? &lastFrame : nullptr, viewport, surface->w, surface->h,
+                   TextLanguage::Generation(), [this](const DrawCommand& c, SDL_Rect& at) {
+                     uint8_t m[4];
+                     const SDL_Surface* px = text ? text->Place(c, viewport.h, at, m) : nullptr;
+                     return px && px->w == at.w && px->h == at.h;
+                   });
+  }
+  // The frame can start from the last one and draw only its damage: the surface holds the last
+  // frame whole, which the layer is under, and the command after the layer is no backdrop
+  // (whose frame the layer moves on with, see `dimmed`).
+  bool DamageServes(const DrawList& list) {
+    uint32_t dim = 0;
+    return haveLastFrame && damage.Worthwhile() &&
+           !(layer.commands < list.commands.size() && Dims(list, layer.commands, dim));
+  }
+  void PutBackDamage() {
+    SyncSdl();
+    for (const SDL_Rect& r : damage.boxes()) {
+      CopyRect(r, true);
+      Touch(r);  // now the layer's pixels, which the layers under panels need not hold
+    }
+    damagePass = 0;
+  }
+  // The commands are drawn next clipped to damaged box `pass`; false when there is none.
+  bool BeginDamagePass(size_t pass) {
+    damagePass = pass;
+    if (pass >= damage.boxes().size()) return false;
+    const SDL_Rect& b = damage.boxes()[pass];
+    clips.assign(1, SDL_Rect{b.x - viewport.x, b.y - viewport.y, b.w, b.h});
+    ApplyClip();
+    return true;
+  }
+  // After the last command: the commands from `start` again for the next damaged box.
+  bool NextDamagePass(size_t& ci, size_t start) {
+    if (damagePass == SIZE_MAX || !BeginDamagePass(damagePass + 1)) return false;
+    ci = start;
+    return true;
   }
 
   // Puts `changed` back from the layer except the part inside `cover`, which stays changed
@@ -1562,6 +1592,7 @@ struct SdlVideo::Impl {
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
       firstStandIn = SIZE_MAX;
+      CompareDamage(list);
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
         uint32_t dim = 0;
         const bool dims = shared > layer.commands && Dims(list, layer.commands, dim);
@@ -1570,10 +1601,14 @@ struct SdlVideo::Impl {
           else DimFromLayer(dim);
           ++layer.commands;
         }
-        // Where this frame paints opaque pixels before the layer moves on, what is under them
-        // need not be put back: a grown panel's middle covers most of what it drew last frame.
-        const size_t until = shared > layer.commands ? shared : list.commands.size();
-        PutBackAround(OpaqueCover(list, layer.commands, until));
+        if (!dims && shared == layer.commands && DamageServes(list)) {
+          PutBackDamage();
+        } else {
+          // Where this frame paints opaque pixels before the layer moves on, what is under them
+          // need not be put back: a grown panel's middle covers most of what it drew last frame.
+          const size_t until = shared > layer.commands ? shared : list.commands.size();
+          PutBackAround(OpaqueCover(list, layer.commands, until));
+        }
         start = layer.commands;
       } else if (base.commands && base.commands <= shared && base.w == surface->w && base.h == surface->h &&
                  base.pixels.size() == layer.pixels.size()) {
@@ -1594,6 +1629,7 @@ struct SdlVideo::Impl {
       if (shared > start) keepAt = shared;
     }
     cachedCommands = start;
+    damagedPixels = damagePass != SIZE_MAX ? damage.area() : 0;
 
     if (start == 0) {
       TouchAll();
@@ -1630,9 +1666,15 @@ struct SdlVideo::Impl {
     clips.clear();
     indices.clear();
     const auto& cmds = list.commands;
-    for (size_t ci = start; ci < cmds.size();) {
+    for (size_t ci = damagePass != SIZE_MAX && !BeginDamagePass(0) ? cmds.size() : start;
+         ci < cmds.size() || NextDamagePass(ci, start);) {
       if (ci == keepAt) SaveLayer(ci);
       const DrawCommand& c = cmds[ci];
+      if (damagePass != SIZE_MAX && !damage.Touches(ci, damage.boxes()[damagePass]) &&
+          (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Text)) {
+        ++ci;
+        continue;
+      }
       switch (c.kind) {
         case DrawCommand::Kind::Triangles: {
           bool valid = static_cast<size_t>(c.firstVertex) + c.vertexCount <= list.vertices.size();
@@ -1673,6 +1715,7 @@ struct SdlVideo::Impl {
                 // and at its own size once that holds.
                 StretchOnce(px, {0, 0, px->w, px->h}, at, mod);
                 firstStandIn = std::min(firstStandIn, ci);
+                damage.Unsettle(ci);
               }
             }
           } else if (text) {
@@ -1690,6 +1733,7 @@ struct SdlVideo::Impl {
       }
       ++ci;
     }
+    damagePass = SIZE_MAX;
     if (!clips.empty()) {
       clips.clear();
       ApplyClip();
@@ -1986,6 +2030,7 @@ Vector2 SdlVideo::WindowToViewport(float x, float y) const { return impl_->Windo
 TextRenderer* SdlVideo::text() { return impl_->text.get(); }
 int SdlVideo::lastGeometryCalls() const { return impl_->geometryCalls; }
 size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
+int64_t SdlVideo::lastDamagedPixels() const { return impl_->damagedPixels; }
 size_t SdlVideo::scaledCopyBytes() const { return impl_->scaledBytes; }
 size_t SdlVideo::imagesAhead() const { return impl_->ahead.size(); }
 const SdlVideo::Preparation& SdlVideo::lastPreparation() const { return impl_->prepared; }

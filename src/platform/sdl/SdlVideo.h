@@ -119,6 +119,10 @@ class SdlVideo {
   int lastGeometryCalls() const;
   // Commands of the last Render taken from the kept layer instead of drawn (0: drawn whole).
   size_t lastCachedCommands() const;
+  // Pixels the last Render put back from the kept layer and drew again because they changed
+  // since the frame before, everything else staying as that frame left it; 0 when it drew all
+  // that follows the layer, or nothing had changed.
+  int64_t lastDamagedPixels() const;
   // Bytes held by scaled copies of sprites and of the pieces of nine-sliced panels.
   size_t scaledCopyBytes() const;
   // Screen-sized images decoded, or being decoded, ahead of their first drawing.
