@@ -28,9 +28,9 @@ struct Labels {
 };
 
 bool Damaged(const FrameDamage& d, int x, int yUp) {
-  const SDL_Point p{x, H - 1 - yUp};
+  const int y = H - 1 - yUp;
   for (const SDL_Rect& b : d.boxes())
-    if (SDL_PointInRect(&p, &b)) return true;
+    if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return true;
   return false;
 }
 
