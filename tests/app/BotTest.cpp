@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,6 +74,56 @@ TEST(BotChoice, TakesTheChainThatWinsAndPrefersUnmetTargets) {
   }
   // Nothing to link: no choice.
   EXPECT_FALSE(ChooseMove(FromRows({"r b r", "g ! g", "# y #"}), Strategy::Greedy));
+}
+
+TEST(BotChoice, TheGreedyChoiceIsTheBestOfEveryChainPlayedOutInFull) {
+  // Random boards with every kind of ball, walls and ice, two to four lightning balls on
+  // most (some already sharing a row), and targets of every type small enough to be met: the
+  // scores the choice takes without playing each chain out must be those of playing it out,
+  // to the bit, and ties go to the chain found first.
+  std::mt19937 rng(11);
+  rules::ChainSearch search;
+  int struck = 0, won = 0, crossed = 0;
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE("board " + std::to_string(n));
+    Board b;
+    b.Reset(int(5 + rng() % 5), int(5 + rng() % 5));
+    for (int i = 0; i < b.size(); ++i) {
+      const uint32_t roll = rng() % 100;
+      const CubeColor colour = CubeColor(rng() % 3);
+      rules::Cell& c = b.cells[size_t(i)];
+      if (roll < 5) c = {Kind::Wall};
+      else if (roll < 10) c = {Kind::Any};
+      else if (roll < 18) c = {Kind::Cross, colour};
+      else c = {Kind::Plain, colour};
+      if (c.kind != Kind::Wall && rng() % 8 == 0) b.ice[size_t(i)] = int8_t(1 + rng() % 3);
+    }
+    for (int k = int(n % 5); k > 0; --k) b.cells[rng() % uint32_t(b.size())] = {Kind::Thunder};
+    for (TargetType t : {TargetType::Red, TargetType::Thunder, TargetType::Ice, TargetType::Change, TargetType::Green})
+      if (rng() % 2) b.targets.push_back({t, int(rng() % 3), int(1 + rng() % 8)});
+    if (b.targets.empty()) b.targets.push_back({TargetType::Blue, 0, 6});
+    b.movesLeft = int(1 + rng() % 9);
+
+    search.Enumerate(b);
+    if (search.count() == 0) continue;
+    size_t best = 0;
+    double bestScore = 0;
+    for (size_t k = 0; k < search.count(); ++k) {
+      const MoveResult r = Apply(b, search.chain(k));
+      const double score = ScoreMove(b, r, search.chain(k));
+      if (k == 0 || score > bestScore) best = k, bestScore = score;
+      struck += r.strikes > 0;
+      for (int i : search.chain(k)) crossed += b.cells[size_t(i)].kind == Kind::Cross;
+    }
+    const std::optional<Choice> c = ChooseMove(b, Strategy::Greedy);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->score, bestScore);
+    EXPECT_EQ(c->chain, Chain(search.chain(best).begin(), search.chain(best).end()));
+    won += bestScore >= 1000.0;
+  }
+  EXPECT_GT(struck, 0);
+  EXPECT_GT(won, 0);
+  EXPECT_GT(crossed, 0);
 }
 
 // ---- plays through the real game scene ----

@@ -128,7 +128,9 @@ struct Before {
   }
 };
 
-double Score(const Before& before, const MoveResult& r, std::span<const int> chain) {
+// `gapAfter` is LightningGap of the board after the move, asked only where the score needs it.
+template <class GapAfter>
+double Score(const Before& before, const MoveResult& r, std::span<const int> chain, GapAfter gapAfter) {
   // Rough moves of progress per unit: a colour target fills by three or four balls a move,
   // ice breaks after three hits, and special balls are rare, so each one is worth a move.
   constexpr std::array<double, kTargetTypes> kWorth = {0.28, 0.28, 0.28, 0.28, 1.0, 1.0, 1.2};
@@ -142,8 +144,8 @@ double Score(const Before& before, const MoveResult& r, std::span<const int> cha
   if (r.after.AllTargetsMet()) s += 1000.0 + 0.01 * r.after.movesLeft;
   // Lightning only strikes across a row: bringing a pair closer together is a step to it.
   if (before.thunderLeft && before.gap > 0) {
-    const int gapAfter = LightningGap(r.after);
-    if (gapAfter >= 0) s += 0.25 * (before.gap - gapAfter);
+    const int after = gapAfter();
+    if (after >= 0) s += 0.25 * (before.gap - after);
   }
   // Long chains earn stars; a small nudge towards them when nothing else decides.
   int n = int(chain.size());
@@ -151,10 +153,15 @@ double Score(const Before& before, const MoveResult& r, std::span<const int> cha
   return s;
 }
 
+// The score of a move played out on the board.
+double ScoreOfPlay(const Before& before, const MoveResult& r, std::span<const int> chain) {
+  return Score(before, r, chain, [&] { return LightningGap(r.after); });
+}
+
 }  // namespace
 
 double ScoreMove(const Board& before, const MoveResult& r, std::span<const int> chain) {
-  return Score(Before(before), r, chain);
+  return ScoreOfPlay(Before(before), r, chain);
 }
 
 namespace {
@@ -165,11 +172,17 @@ int LightningCount(const Board& b) {
   return n;
 }
 
+using Bits = unsigned __int128;
+constexpr Bits Bit(int i) { return Bits(1) << i; }
+
 // Count adds up cell by cell, so a chain's tally is the sum of its cells' tallies. A cell's
 // tally alone is packed a byte per field, the seven reports and then the ice hits: adding the
 // words adds the fields, and no field of a chain passes 255 while a cell adds at most 3.
 constexpr int kPackedFields = rules::kReports + 1;
 static_assert(kPackedFields * 8 <= 64 && 3 * rules::kMaxCells <= 255, "a chain's packed tally fits a word");
+// No ball of a chain is a lightning ball, so in a sum over a chain's cells the lightning byte
+// is free: it counts the balls that make the chain's score more than its tally and length.
+constexpr int kSpecialShift = 8 * int(rules::Report::Thunder);
 uint64_t Pack(const rules::Tally& t) {
   uint64_t w = 0;
   for (int k = 0; k < kPackedFields; ++k) {
@@ -189,10 +202,17 @@ struct Candidates {
   const Board& b;
   Before before;
   int lightning;
-  rules::CellSet crosses;
+  // A strike would follow any move: the lightning balls already share a row.
+  bool strikeNow = false;
+  // The cells whose clearing moves or takes a lightning ball, where two or more could strike:
+  // each one's own cell and every cell below it in its column.
+  Bits moving = 0;
+  Bits walls = 0;
+  std::array<Bits, rules::kMaxSide> rowCells{}, colCells{};
   std::array<uint64_t, rules::kMaxCells> alone{};  // each cell's tally, packed
-  std::array<int, rules::kMaxCells> aloneCleared{};
-  // Without lightning to strike, a chain's score follows from its tally and its length alone,
+  // alone, plus one in the lightning byte for a cross ball or a cell of `moving`.
+  std::array<uint64_t, rules::kMaxCells> inChain{};
+  // A chain's score follows from its tally and its length alone unless it holds such a ball,
   // and most of a board's thousands of chains share a few of those: the last score for each.
   struct Known {
     uint64_t tally = 0;
@@ -201,18 +221,33 @@ struct Candidates {
   };
   std::array<Known, 64> known{};
   explicit Candidates(const Board& board) : b(board), before(board), lightning(LightningCount(board)) {
+    if (lightning >= 2) {
+      rules::Strike strike;
+      rules::StrikeOf(b, strike);
+      strikeNow = bool(strike);
+    }
     for (int i = 0; i < b.size(); ++i) {
-      if (b.cells[size_t(i)].kind == Kind::Cross) crosses.Add(i);
+      const Cell& c = b.cells[size_t(i)];
+      if (c.kind == Kind::Wall) walls |= Bit(i);
+      rowCells[size_t(b.RowOf(i))] |= Bit(i);
+      colCells[size_t(b.ColOf(i))] |= Bit(i);
+      if (lightning >= 2 && c.kind == Kind::Thunder)
+        for (int row = b.RowOf(i); row >= 0; --row) moving |= Bit(b.Index(b.ColOf(i), row));
+    }
+    for (int i = 0; i < b.size(); ++i) {
       rules::Tally t;
       rules::Count(b, std::span<const int>(&i, 1), t);
+      assert(t.cleared == 1);
       alone[size_t(i)] = Pack(t);
-      aloneCleared[size_t(i)] = t.cleared;
+      const bool special = b.cells[size_t(i)].kind == Kind::Cross || (moving & Bit(i));
+      assert(!rules::Linkable(b.cells[size_t(i)]) || t.reports[size_t(rules::Report::Thunder)] == 0);
+      inChain[size_t(i)] = alone[size_t(i)] + (uint64_t(special) << kSpecialShift);
     }
   }
 };
 
-// The score of a move that cannot strike, from what it clears: ScoreMove without building the
-// board after the move.
+// The score of a move that cannot strike or move a lightning ball, from what it clears:
+// ScoreMove without building the board after the move.
 double ScoreOfTally(const Candidates& c, const rules::Tally& t, std::span<const int> chain) {
   const Board& b = c.b;
   MoveResult& r = Buffers().move;
@@ -223,36 +258,48 @@ double ScoreOfTally(const Candidates& c, const rules::Tally& t, std::span<const 
   r.iceHits = t.iceHits;
   r.strikes = 0;
   r.cleared = t.cleared;
-  return Score(c.before, r, chain);
+  // The lightning balls stand where they stood.
+  return Score(c.before, r, chain, [&] { return c.before.gap; });
 }
 
-// ScoreMove without building the board after the move when it cannot matter: with fewer than
-// two lightning balls nothing the fall does can strike or bring a pair together, and the score
-// needs only the targets. Scores every candidate of a move, so it has to be cheap.
+// ScoreMove without building the board after the move where it cannot matter: unless the
+// clear takes or moves a lightning ball while two or more are left, nothing the fall does can
+// strike or bring a pair together, and the score needs only the targets. Scores every
+// candidate of a move, so it has to be cheap.
 double QuickScore(Candidates& c, std::span<const int> chain) {
   Scratch& s = Buffers();
   const Board& b = c.b;
-  if (c.lightning >= 2) {
+  if (c.strikeNow) {
     Apply(b, chain, s.move);
-    return Score(c.before, s.move, chain);
+    return ScoreOfPlay(c.before, s.move, chain);
   }
   uint64_t sum = 0;
+  for (int i : chain) sum += c.inChain[size_t(i)];
   rules::Tally t;
-  bool crosses = false;
-  for (int i : chain) {
-    sum += c.alone[size_t(i)];
-    t.cleared += c.aloneCleared[size_t(i)];
-    crosses = crosses || c.crosses.Has(i);
-  }
-  if (crosses) {
-    // A cross ball clears its row and column too.
-    rules::ClearedBy(b, chain, s.cleared);
-    t = {};
-    rules::Count(b, s.cleared, t);
+  if ((sum >> kSpecialShift) & 0xff) {
+    // A cross ball clears its row and column too, walls excepted; each cell counts once.
+    Bits cleared = 0;
+    for (int i : chain) {
+      cleared |= Bit(i);
+      if (b.cells[size_t(i)].kind == Kind::Cross) cleared |= c.rowCells[size_t(b.RowOf(i))] | c.colCells[size_t(b.ColOf(i))];
+    }
+    cleared &= ~c.walls;
+    if (cleared & c.moving) {
+      Apply(b, chain, s.move);
+      return ScoreOfPlay(c.before, s.move, chain);
+    }
+    uint64_t tally = 0;
+    for (int word = 0; word < 2; ++word)
+      for (uint64_t bits = uint64_t(cleared >> (64 * word)); bits; bits &= bits - 1) {
+        tally += c.alone[size_t(64 * word + __builtin_ctzll(bits))];
+        ++t.cleared;
+      }
+    Unpack(tally, t);
     return ScoreOfTally(c, t, chain);
   }
-  // Without a cross ball a chain clears just its own cells: its tally is the sum of theirs.
+  // A chain of plain balls clears just its own cells: its tally is the sum of theirs.
   const int length = int(chain.size());
+  t.cleared = length;
   Candidates::Known& k = c.known[size_t(((sum ^ uint64_t(length)) * 0x9E3779B97F4A7C15ull) >> 58)];
   if (k.tally == sum && k.length == length) return k.score;
   Unpack(sum, t);
