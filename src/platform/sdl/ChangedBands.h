@@ -65,15 +65,16 @@ class ChangedBands {
     }
   }
 
-  // Hands each changed part outside `keep` to `copy` (which makes it equal again) and leaves
-  // changed only what lies inside `keep`: the part a frame is about to paint over anyway.
-  template <class F>
-  void CopyAllBut(const SDL_Rect& keep, F&& copy) {
+  // Hands each changed part outside `keepFor(box)` to `copy` (which makes it equal again) and
+  // leaves changed only what lies inside: the part a frame is about to paint over anyway.
+  template <class K, class F>
+  void CopyAllBut(K&& keepFor, F&& copy) {
     int first = static_cast<int>(bands_.size()), last = -1;
     for (int b = first_; b <= last_; ++b) {
       Box& box = bands_[static_cast<size_t>(b)];
       if (box.empty()) continue;
       const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      const SDL_Rect keep = keepFor(r);
       SDL_Rect in;
       if (!SDL_IntersectRect(&r, &keep, &in)) {
         copy(r);
@@ -95,7 +96,7 @@ class ChangedBands {
   }
   template <class F>
   void CopyAll(F&& copy) {
-    CopyAllBut(SDL_Rect{0, 0, 0, 0}, copy);
+    CopyAllBut([](const SDL_Rect&) { return SDL_Rect{0, 0, 0, 0}; }, copy);
   }
 
  private:

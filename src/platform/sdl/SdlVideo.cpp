@@ -1343,10 +1343,36 @@ struct SdlVideo::Impl {
     return shared;
   }
 
-  // The largest rectangle (surface coordinates) that one of the commands [from, until) covers
-  // with opaque pixels outside any clip; empty when none does.
-  SDL_Rect OpaqueCover(const DrawList& list, size_t from, size_t until) {
-    SDL_Rect best{0, 0, 0, 0};
+  // The largest rectangles (surface coordinates) that commands [from, until) cover with opaque
+  // pixels outside any clip: a pop-up's middle, and a banner far from it.
+  struct Covers {
+    static constexpr int kMost = 4;
+    SDL_Rect r[kMost] = {};
+    int n = 0;
+    static int64_t Area(const SDL_Rect& x) { return int64_t(x.w) * x.h; }
+    void Offer(const SDL_Rect& c) {
+      if (n == kMost) {
+        if (Area(c) <= Area(r[kMost - 1])) return;
+        --n;
+      }
+      int at = n++;
+      for (; at > 0 && Area(r[at - 1]) < Area(c); --at) r[at] = r[at - 1];
+      r[at] = c;
+    }
+    // The one that covers most of `box`; empty when none meets it.
+    SDL_Rect Most(const SDL_Rect& box) const {
+      SDL_Rect best{0, 0, 0, 0}, in;
+      int64_t most = 0;
+      for (int i = 0; i < n; ++i)
+        if (SDL_IntersectRect(&r[i], &box, &in) && int64_t(in.w) * in.h > most) {
+          most = int64_t(in.w) * in.h;
+          best = r[i];
+        }
+      return best;
+    }
+  };
+  Covers OpaqueCover(const DrawList& list, size_t from, size_t until) {
+    Covers covers;
     int depth = 0;
     const DrawVertex* dv = list.vertices.data();
     const SDL_Rect view{0, 0, viewport.w, viewport.h};
@@ -1370,10 +1396,10 @@ struct SdlVideo::Impl {
         }
         SDL_Rect dst = BlitTarget(blit), r;
         if (!SDL_IntersectRect(&dst, &view, &r)) continue;
-        if (int64_t(r.w) * r.h > int64_t(best.w) * best.h) best = {r.x + viewport.x, r.y + viewport.y, r.w, r.h};
+        covers.Offer({r.x + viewport.x, r.y + viewport.y, r.w, r.h});
       }
     }
-    return best;
+    return covers;
   }
 
   // Every frame drawn into the surface is compared, so the next one knows this one's boxes.
@@ -1417,10 +1443,11 @@ struct SdlVideo::Impl {
     return true;
   }
 
-  // Puts `changed` back from the layer except the part inside `cover`, which stays changed
-  // (the frame paints it over).
-  void PutBackAround(const SDL_Rect& cover) {
-    changed.CopyAllBut(cover, [&](const SDL_Rect& r) { CopyRect(r, true); });
+  // Puts `changed` back from the layer except, box by box, the part inside the cover that
+  // covers most of it, which stays changed (the frame paints it over).
+  void PutBackAround(const Covers& covers) {
+    changed.CopyAllBut([&](const SDL_Rect& box) { return covers.Most(box); },
+                       [&](const SDL_Rect& r) { CopyRect(r, true); });
   }
 
   // Command `k` is a translucent rectangle of one colour over the whole picture, a panel's
