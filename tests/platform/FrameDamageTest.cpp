@@ -129,6 +129,16 @@ TEST(FrameDamage, BoxesHoldWhatChangedAndLittleElse) {
       }
     }
     EXPECT_EQ(c.in.empty(), d.boxes().empty());
+    // Told how many leading commands are the same, it finds the same boxes.
+    size_t alike = 0;
+    while (alike < a.commands.size() && alike < b.commands.size() &&
+           SameDrawCommand(b, b.commands[alike], a, a.commands[alike]))
+      ++alike;
+    FrameDamage told;
+    told.Compare(a, nullptr, kView, W, H, 0, labels.Place());
+    told.Compare(b, &a, kView, W, H, 0, labels.Place(), alike);
+    ASSERT_EQ(told.boxes().size(), d.boxes().size());
+    for (size_t i = 0; i < d.boxes().size(); ++i) EXPECT_TRUE(SDL_RectEquals(&told.boxes()[i], &d.boxes()[i]));
   }
 }
 

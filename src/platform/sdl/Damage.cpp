@@ -79,7 +79,7 @@ bool SameDrawCommand(const DrawList& la, const DrawCommand& a, const DrawList& l
 }
 
 void FrameDamage::Compare(const DrawList& list, const DrawList* last, const SDL_Rect& viewport, int surfaceW,
-                          int surfaceH, uint32_t textGeneration, const PlaceText& place) {
+                          int surfaceH, uint32_t textGeneration, const PlaceText& place, size_t alike) {
   assert(viewport.x >= 0 && viewport.y >= 0 && viewport.x + viewport.w <= surfaceW &&
          viewport.y + viewport.h <= surfaceH);
   if (surfaceW != surfaceW_ || surfaceH != surfaceH_) {
@@ -114,8 +114,20 @@ void FrameDamage::Compare(const DrawList& list, const DrawList* last, const SDL_
       }
     }
     const Bounds* was = o ? &last_[i] : nullptr;
-    bool same = o && SameDrawCommand(list, c, *last, *o);
     Bounds& b = bounds_[i];
+    if (was && i < alike && !(c.kind == DrawCommand::Kind::Text && (was->unsettled || textChanged))) {
+      // The same command under the same clips: the same box.
+      b = *was;
+      if (c.kind == DrawCommand::Kind::PushClip) {
+        clipStack_.push_back(clip);
+        clip = b.box;
+      } else if (c.kind == DrawCommand::Kind::PopClip && !clipStack_.empty()) {
+        clip = clipStack_.back();
+        clipStack_.pop_back();
+      }
+      continue;
+    }
+    bool same = o && (i < alike || SameDrawCommand(list, c, *last, *o));
     b = Bounds{};
     b.clip = clip;
     switch (c.kind) {

@@ -35,9 +35,10 @@ class FrameDamage {
   // the surface was made anew), and keeps each command's box for the next frame. Every frame
   // drawn into the surface must pass here, so the kept boxes stay those of `last`.
   // `viewport` and the surface's size are in surface pixels; `textGeneration` changes whenever
-  // the same text may be rendered differently (another language).
+  // the same text may be rendered differently (another language). The first `alike` commands
+  // are known to be the same as last's (SameDrawCommand): only the rest are compared.
   void Compare(const DrawList& list, const DrawList* last, const SDL_Rect& viewport, int surfaceW, int surfaceH,
-               uint32_t textGeneration, const PlaceText& place);
+               uint32_t textGeneration, const PlaceText& place, size_t alike = 0);
 
   // Nothing tells what changed: no last frame, another viewport.
   bool whole() const { return whole_; }

@@ -1403,13 +1403,15 @@ struct SdlVideo::Impl {
   }
 
   // Every frame drawn into the surface is compared, so the next one knows this one's boxes.
-  void CompareDamage(const DrawList& list) {
-    damage.Compare(list, haveLastFrame ? &lastFrame : nullptr, viewport, surface->w, surface->h,
-                   TextLanguage::Generation(), [this](const DrawCommand& c, SDL_Rect& at) {
-                     uint8_t m[4];
-                     const SDL_Surface* px = text ? text->Place(c, viewport.h, at, m) : nullptr;
-                     return px && px->w == at.w && px->h == at.h;
-                   });
+  void CompareDamage(const DrawList& list, size_t shared) {
+    damage.Compare(
+        list, haveLastFrame ? &lastFrame : nullptr, viewport, surface->w, surface->h, TextLanguage::Generation(),
+        [this](const DrawCommand& c, SDL_Rect& at) {
+          uint8_t m[4];
+          const SDL_Surface* px = text ? text->Place(c, viewport.h, at, m) : nullptr;
+          return px && px->w == at.w && px->h == at.h;
+        },
+        shared);
   }
   // The frame can start from the last one and draw only its damage: the surface holds the last
   // frame whole, which the layer is under, and the command after the layer is no backdrop
@@ -1619,7 +1621,7 @@ struct SdlVideo::Impl {
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
       firstStandIn = SIZE_MAX;
-      CompareDamage(list);
+      CompareDamage(list, shared);
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
         uint32_t dim = 0;
         const bool dims = shared > layer.commands && Dims(list, layer.commands, dim);
