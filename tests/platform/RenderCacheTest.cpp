@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,35 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
     if (c.lastFromLayer) EXPECT_GT(cached.video.lastCachedCommands(), 0u);
     else EXPECT_EQ(cached.video.lastCachedCommands(), 0u);
     EXPECT_GE(fromDamage, c.fromDamage) << "frames drawn from their damage";
+  }
+}
+
+// Changes mixed as the game mixes them: each frame keeps or changes the pulse, the pane, the
+// label, a floating ball, a turned star, a panel and a banner, drawn from the layer, from the
+// damage or whole as each frame allows, and always the uncached picture.
+TEST(RenderLayerCache, MixedChangesMatchTheUncachedPicture) {
+  Log::SetLevel(LogLevel::Warning);
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+    Video cached(true), plain(false);
+    Extras e;
+    int fromDamage = 0;
+    for (int f = 0; f < 40; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      if (chance(70)) e.pulse = 52.f + static_cast<float>(rng() % 20);  // a held chain pulses
+      if (chance(15)) e.glass = !e.glass;
+      if (chance(15)) e.caption = !e.caption;
+      if (chance(30)) e.floater = chance(20) ? Vector2{-1, -1} : Vector2{float(rng() % (W + 40)) - 20, float(rng() % (H + 40)) - 20};
+      if (chance(15)) e.starAngle = chance(40) ? 0.f : float(rng() % 90 + 1);
+      if (chance(8)) e.panel = !e.panel;
+      if (chance(8)) e.banner = !e.banner;
+      const DrawList l = Over(e);
+      EXPECT_LE(WorstChannelDifference(cached.Draw(l), plain.Draw(l)), kTolerance);
+      fromDamage += cached.video.lastDamagedPixels() > 0;
+    }
+    EXPECT_GE(fromDamage, 10) << "frames drawn from their damage";
   }
 }
 
