@@ -89,13 +89,15 @@ void MakeBar(GameObject* root, GameObject*& lockParent) {
 
 // The tips strip's line of text, under the strip or under something of the strip's size.
 Text* TipsLine(GameObject* parent, const std::string& name, const std::string& text) {
-  return Outlined(AddText(MakeRect(parent, name, {0.5f, 0.5f}, {10, 0}, {620, 120}), text, 44));
+  return Outlined(AddText(MakeRect(parent, name, {0.5f, 0.5f}, {10, 0}, {620, 124}), text, 44));
 }
 
 // A strip above the bar while a counted booster is armed: its icon, what it does, and a
 // close that disarms it.
 Text* MakeTips(GameObject* root) {
-  GameObject* tips = MakeRect(root, "Tips", {0.5f, 0}, {0, kSlotY + 170}, {960, 130});
+  // Tall enough for a description of two lines inside the strip's frame ("Destroy all blocks
+  // around the bomb" touched it at 130); it grows upwards, so it stays clear of the bar.
+  GameObject* tips = MakeRect(root, "Tips", {0.5f, 0}, {0, kSlotY + 180}, {960, 150});
   AddImage(tips, "Sprites/UI/panel_dark", {1, 1, 1, 0.95f}, true);
   MakeIcons(tips, {-390, 0}, 100);
   Text* content = TipsLine(tips, "ContentText", "");

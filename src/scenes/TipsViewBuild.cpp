@@ -17,11 +17,14 @@ GameObject* BuildTipsView() {
   GameObject* view = MakeFill(canvas, "TipsView");
 
   // Toasts start invisible and fade in; they never take a touch.
-  GameObject* tip = MakeRect(view, "TipsUI", {0.5f, 0.5f}, {0, -50}, {940, 150});
+  // Room for two lines: most translations of the ad and purchase messages take two, and
+  // German's "Die Werbung ist noch nicht bereit, ..." took three at a larger size, which ran
+  // out of the plate.
+  GameObject* tip = MakeRect(view, "TipsUI", {0.5f, 0.5f}, {0, -50}, {980, 190});
   Image* back = AddImage(tip, "Sprites/UI/panel_dark", {0.45f, 0.45f, 0.5f, 0}, false);
   back->SetSliced(72, 0.8f);
-  Text* text = MakeLabel(tip, "", 50);
-  text->rectTransform()->Stretch(36);
+  Text* text = MakeLabel(tip, "", 44);
+  text->rectTransform()->Stretch(32);
   text->color.a = 0;
   text->outline = false;
   tip->SetActive(false);
