@@ -283,7 +283,8 @@ TEST(RenderLayerCache, ABoardChangeRedrawsTheLayer) {
   EXPECT_LE(WorstChannelDifference(b, plain.Draw(after)), kTolerance);
 }
 
-// Letterboxed output: the bars stay black whether the background or the layer paints the frame.
+// Letterboxed output: the bars stay black whether the background, the layer or the damage
+// paints the frame.
 TEST(RenderLayerCache, BarsStayBlackBesideACoveringBackground) {
   Log::SetLevel(LogLevel::Warning);
   Video cached(true, W + 100, H), plain(false, W + 100, H);
@@ -294,6 +295,21 @@ TEST(RenderLayerCache, BarsStayBlackBesideACoveringBackground) {
     EXPECT_LE(WorstChannelDifference(px, plain.Draw(l)), kTolerance);
   }
   EXPECT_GT(cached.video.lastCachedCommands(), 0u);
+  // Drawn from their damage, moved by the bar's width: a ball hanging over the viewport's edges
+  // into the bars and a pulse in the middle.
+  int fromDamage = 0;
+  for (Vector2 at : {Vector2{0, 300}, Vector2{20, 300}, Vector2{W, 500}, Vector2{W - 10, 500}, Vector2{W / 2.f, 0}}) {
+    for (float pulse : {66.f, 60.f}) {
+      Extras e;
+      e.floater = at;
+      e.pulse = pulse;
+      const DrawList moved = Over(e);
+      px = cached.Draw(moved);
+      EXPECT_LE(WorstChannelDifference(px, plain.Draw(moved)), kTolerance);
+      fromDamage += cached.video.lastDamagedPixels() > 0;
+    }
+  }
+  EXPECT_GE(fromDamage, 5);
   for (int y : {0, H / 2, H - 1}) {
     EXPECT_EQ(px[static_cast<size_t>(y) * (W + 100) + 10] & 0xFFFFFFu, 0u);
     EXPECT_EQ(px[static_cast<size_t>(y) * (W + 100) + W + 90] & 0xFFFFFFu, 0u);
