@@ -23,18 +23,9 @@ class GamePictureDamageTest : public GameSceneTest {
 
 TEST_F(GamePictureDamageTest, AHeldChainAndItsFallLookAsDrawnWhole) {
   engine::Log::SetLevel(engine::LogLevel::Warning);
-  auto open = [](engine::SdlVideo& v, bool cache) {
-    engine::VideoOptions o;
-    o.offscreen = true;
-    o.width = 1080;
-    o.height = 1920;
-    o.layerCache = cache;
-    o.prepareHidden = false;
-    return v.Open(o);
-  };
   engine::SdlVideo cached, whole;
-  ASSERT_TRUE(open(cached, true));
-  ASSERT_TRUE(open(whole, false));
+  ASSERT_TRUE(OpenFrameRenderer(cached, true));
+  ASSERT_TRUE(OpenFrameRenderer(whole, false));
   BootLevel(41);
   ASSERT_TRUE(Settle());
   int frames = 0, fromDamage = 0;

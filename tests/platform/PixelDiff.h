@@ -41,3 +41,16 @@ inline std::vector<uint32_t> DrawAndRead(engine::SdlVideo& v, const engine::Draw
   EXPECT_EQ(px.size(), size_t(l.width) * size_t(l.height));
   return px;
 }
+
+// A 1080x1920 offscreen renderer for comparing game frames: with the layer cache (kept layers,
+// damage) or drawing every frame whole; no hidden-panel preparation, so both make the same
+// labels at the same frames.
+inline bool OpenFrameRenderer(engine::SdlVideo& v, bool layerCache) {
+  engine::VideoOptions o;
+  o.offscreen = true;
+  o.width = 1080;
+  o.height = 1920;
+  o.layerCache = layerCache;
+  o.prepareHidden = false;
+  return v.Open(o);
+}
