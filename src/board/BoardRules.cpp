@@ -324,6 +324,7 @@ bool HasPopcount() {
 #define POPCOUNT_BY_TARGET 0
 bool HasPopcount() { return true; }
 #endif
+bool popcountWanted = true;
 int FewBits(uint32_t x) {
   x -= (x >> 1) & 0x55555555u;
   x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
@@ -484,7 +485,7 @@ void ChainSearch::Enumerate(const Board& b, size_t budget) {
     // A path of one ball is never a state seen before: every longer one holds two balls.
     const size_t slot = seen_.AddState(s < 64 ? uint64_t(1) << s : 0, s < 64 ? 0 : uint64_t(1) << (s - 64), f.hash, s);
     assert(slot != Seen::kNone);
-    if (HasPopcount()) WalkWithPopcount(steps_ + perStart, slot);
+    if (popcountWanted && HasPopcount()) WalkWithPopcount(steps_ + perStart, slot);
     else WalkPlain(steps_ + perStart, slot);
   }
 }
@@ -575,6 +576,12 @@ inline void ChainSearch::Walk(size_t limit, size_t slot, Count count) {
     if (!entered) break;
   }
   steps_ = steps;
+}
+
+bool UsePopcountInstruction(bool on) {
+  const bool was = popcountWanted;
+  popcountWanted = on;
+  return was;
 }
 
 void ChainSearch::WalkPlain(size_t limit, size_t slot) { Walk(limit, slot, FewBits); }

@@ -179,6 +179,11 @@ void Resolve(Board& b, std::span<const int> cleared, Tally& tally, FallPlan& pla
 // True when some chain of three could be linked on the board as it stands.
 bool HasAnyChain(const Board& b);
 
+// The chain search counts bits with the processor's popcount instruction where it has one, and
+// word-parallel everywhere else; both give the same chains. Off, the word-parallel form runs
+// even where the instruction is (tests compare the two). Returns the setting it replaces.
+bool UsePopcountInstruction(bool on);
+
 // Walks the legal chains of a board depth first. Buffers are kept between calls, so a search
 // per move allocates nothing once it has warmed up.
 class ChainSearch {

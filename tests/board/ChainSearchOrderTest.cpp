@@ -116,11 +116,17 @@ TEST(ChainSearchOrder, SameChainsInTheSameOrderAsAPlainWalk) {
       SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << ", " << c.colours << " colours, budget "
                                         << c.budget << ", board " << n);
       const PlainWalk want(b, c.budget);
-      search.Enumerate(b, c.budget);
-      ASSERT_EQ(search.count(), want.chains.size());
-      for (size_t k = 0; k < search.count(); ++k) {
-        const std::span<const int> got = search.chain(k);
-        ASSERT_TRUE(std::equal(got.begin(), got.end(), want.chains[k].begin(), want.chains[k].end())) << "chain " << k;
+      // With the processor's popcount instruction, where it has one, and without.
+      for (bool instruction : {true, false}) {
+        SCOPED_TRACE(instruction ? "popcount instruction" : "word-parallel count");
+        const bool was = rules::UsePopcountInstruction(instruction);
+        search.Enumerate(b, c.budget);
+        rules::UsePopcountInstruction(was);
+        ASSERT_EQ(search.count(), want.chains.size());
+        for (size_t k = 0; k < search.count(); ++k) {
+          const std::span<const int> got = search.chain(k);
+          ASSERT_TRUE(std::equal(got.begin(), got.end(), want.chains[k].begin(), want.chains[k].end())) << "chain " << k;
+        }
       }
       cutShort += want.cut;
     }
