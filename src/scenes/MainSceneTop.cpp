@@ -3,6 +3,7 @@
 #include "flow/HeartCountDown.h"
 #include "flow/HeartShop.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/PanelParts.h"
 #include "scenes/UiBuild.h"
 #include "toolutil/UITemplate.h"
 
@@ -11,12 +12,12 @@ namespace scenes {
 using namespace engine;
 
 namespace {
-const Color kInk{0.1f, 0.05f, 0.3f, 0.85f};
+const Color kOutlineInk{0.1f, 0.05f, 0.3f, 0.85f};
 }  // namespace
 
 Text* Outlined(Text* t) {
   t->outline = true;
-  t->outlineColor = kInk;
+  t->outlineColor = kOutlineInk;
   t->outlineWidth = 5;
   return t;
 }
@@ -51,7 +52,9 @@ void BuildHeartShop(GameObject* mgr) {
   AddImage(shop, "", {0, 0, 0, 0.6f}, true);  // blocks taps on the home page behind it
   GameObject* all = MakeRect(shop, "All", {0.5f, 0.5f}, {0, 0}, {900, 1000});
   AddImage(all, "Sprites/UI/panel", {1, 1, 1, 1}, true);
-  Outlined(AddText(MakeRect(all, "ShopTitle", {0.5f, 1}, {0, -110}, {760, 120}), "More hearts", 72));
+  // The table's own title, so it reads in the player's language (it was an English text of its
+  // own), in the ink of the other light cards, and clear of the close button.
+  MakeInk(all, "ShopTitle", {0.5f, 1}, {0, -110}, {640, 120}, "Get more hearts", 72)->wrap = false;
   GameObject* point = MakeRect(all, "Point", {0.5f, 0.5f}, {0, 170}, {380, 380});
   AddImage(point, "Sprites/UI/star", {1, 0.95f, 0.6f, 0.35f}, false);
   AddImage(MakeRect(all, "BigHeart", {0.5f, 0.5f}, {0, 170}, {240, 220}), "Sprites/UI/heart", {1, 1, 1, 1}, false);

@@ -18,6 +18,7 @@
 #include "platform/RenderHooks.h"
 #include "platform/TextLanguage.h"
 #include "platform/sdl/TextRenderer.h"
+#include "toolutil/LanguageMgr.h"
 #include "toolutil/LanguageType.h"
 #include "toolutil/TipsView.h"
 
@@ -142,6 +143,29 @@ TEST_F(LabelFitTest, BoosterDescriptionsKeepClearOfTheStripsFrame) {
   }
 }
 
+// The heart shop's title reads in the player's language and, however long, keeps clear of
+// the close button at the card's corner.
+TEST_F(LabelFitTest, HeartShopTitleIsTranslatedAndClearOfTheClose) {
+  engine::TextRenderer text(nullptr);
+  ASSERT_TRUE(text.ok());
+  for (int l = 0; l < LanguageTypes::Count; ++l) {
+    SCOPED_TRACE(LanguageName(l));
+    Show(0, LanguageName(l), 5, {"MainUI/Heart"}, {{"HeartCount", "0"}});
+    GameObject* all = Find("MainUI/MS_BtnMgr/HeartShop/All");
+    ASSERT_TRUE(all && all->activeInHierarchy());
+    engine::Text* title = nullptr;
+    for (GameObject* c : all->children())
+      if (c->name().rfind("ShopTitle", 0) == 0) title = c->GetComponent<engine::Text>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, LanguageMgr::Instance()->GetValueToKey("Get more hearts"));
+    if (l != 0) EXPECT_NE(title->text, "Get more hearts");
+    const engine::Rect box = title->rectTransform()->CanvasRect();
+    const engine::Rect close = all->FindChild("Close")->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_TRUE(box.x + box.w <= close.x || box.y >= close.y + close.h) << "the title's box reaches under the close";
+  }
+  engine::TextLanguage::Set("");
+}
+
 // The screens of both scenes with the panels the player opens from them.
 TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
   engine::TextRenderer text(nullptr);
@@ -150,6 +174,7 @@ TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
     const char* name;
     int scene, level;
     std::vector<std::string> taps;
+    std::vector<std::pair<std::string, std::string>> prefs = {};
   };
   const std::vector<Screen> screens = {
       {"home", 0, 5, {}},
@@ -157,6 +182,7 @@ TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
       {"skins", 0, 5, {"MainUI/BottomBar/Skins"}},
       {"chest", 0, 5, {"MainUI/Pages/AllPage/HomePage/Chest"}},
       {"settings", 0, 5, {"MainUI/Pages/AllPage/HomePage/Settings"}},
+      {"heart shop", 0, 5, {"MainUI/Heart"}, {{"HeartCount", "0"}}},
       {"game", 1, 31, {}},
       {"pause", 1, 31, {"GameUI/Pause"}},
       {"game settings", 1, 31, {"GameUI/Settings"}},
@@ -165,13 +191,13 @@ TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
   int labels = 0;
   for (int l = 0; l < LanguageTypes::Count; ++l)
     for (const Screen& s : screens) {
-      Show(s.scene, LanguageName(l), s.level, s.taps);
+      Show(s.scene, LanguageName(l), s.level, s.taps, s.prefs);
       engine::DrawList list;
       engine::BuildDrawList(list);
       for (const engine::DrawCommand& c : list.commands) labels += c.kind == engine::DrawCommand::Kind::Text;
       for (const std::string& spill : Spills(text)) ADD_FAILURE() << LanguageName(l) << " " << s.name << ": " << spill;
     }
-  EXPECT_GT(labels, LanguageTypes::Count * 9 * 5) << "the screens drew their labels";
+  EXPECT_GT(labels, LanguageTypes::Count * 10 * 5) << "the screens drew their labels";
   engine::TextLanguage::Set("");
 }
 
