@@ -364,9 +364,11 @@ void ChainSearch::Seen::NextStamp() {
 }
 
 void ChainSearch::Seen::Begin() {
-  // Boards of one play ask for much the same room move after move: half the last search's
-  // table saves most of the regrowing.
-  cap_ = std::max<size_t>(4096, cap_ / 2);
+  // Boards of one play ask for much the same room move after move: the last search's table,
+  // halved only when that search used less than an eighth of it, so a table sized for the
+  // sets of one move is not grown again on every move, nor kept at a size one move needed.
+  if (count_ * 8 < cap_) cap_ /= 2;
+  cap_ = std::max<size_t>(4096, cap_);
   if (slots_.size() < cap_) slots_.resize(cap_);
   NextStamp();
   count_ = 0;
