@@ -53,8 +53,8 @@ void BuildHeartShop(GameObject* mgr) {
   GameObject* all = MakeRect(shop, "All", {0.5f, 0.5f}, {0, 0}, {900, 1000});
   AddImage(all, "Sprites/UI/panel", {1, 1, 1, 1}, true);
   // The table's own title, so it reads in the player's language (it was an English text of its
-  // own), in the ink of the other light cards, and clear of the close button.
-  MakeInk(all, "ShopTitle", {0.5f, 1}, {0, -110}, {640, 120}, "Get more hearts", 72)->wrap = false;
+  // own), in the ink of the other light cards, on one line and clear of the close button.
+  MakeInk(all, "ShopTitle", {0.5f, 1}, {0, -110}, {640, 120}, "Get more hearts", 72);
   GameObject* point = MakeRect(all, "Point", {0.5f, 0.5f}, {0, 170}, {380, 380});
   AddImage(point, "Sprites/UI/star", {1, 0.95f, 0.6f, 0.35f}, false);
   AddImage(MakeRect(all, "BigHeart", {0.5f, 0.5f}, {0, 170}, {240, 220}), "Sprites/UI/heart", {1, 1, 1, 1}, false);

@@ -18,7 +18,11 @@ GameObject* MakeCard(GameObject* parent, const std::string& name, Vector2 pos, V
 
 Text* MakeInk(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
               const std::string& key, float fontSize, Color color) {
-  return AddText(MakeRect(parent, name + "-" + key, anchor, pos, size), key, fontSize, color);
+  Text* t = AddText(MakeRect(parent, name + "-" + key, anchor, pos, size), key, fontSize, color);
+  // Every box it is given holds one line: a translation that would wrap ("Nuovo
+  // potenziamento!") ran out of the card's top, so it is drawn smaller instead.
+  t->wrap = false;
+  return t;
 }
 
 Button* MakeKeyButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,

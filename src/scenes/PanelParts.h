@@ -14,7 +14,8 @@ inline const engine::Color kInk{0.22f, 0.1f, 0.45f, 1};
 GameObject* MakeBackdrop(GameObject* parent, const std::string& name);
 // The light card of a panel.
 GameObject* MakeCard(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size);
-// A translated text: the object is named "<name>-<key>".
+// A translated line of text (kept to one line, drawn smaller when a translation is long): the
+// object is named "<name>-<key>".
 engine::Text* MakeInk(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos,
                       Vector2 size, const std::string& key, float fontSize, engine::Color color = kInk);
 // A button with a translated caption and, when `icon` is given, a picture left of it.

@@ -62,8 +62,9 @@ class LabelFitTest : public PanelTest {
     o.prefs = std::move(prefs);
     ASSERT_TRUE(app::Boot(o));
     Run(2.f);
-    // The boosters take a touch once the level's opening show has given the board input.
-    if (scene == 1) ASSERT_TRUE(Settle());
+    // The boosters take a touch once the level's opening show has given the board input; a
+    // booster's introduction holds the show.
+    if (scene == 1 && !Shown("GameUI/PropsButton/PropsIntroPanel")) ASSERT_TRUE(Settle());
     for (const std::string& t : taps) {
       Tap(t);
       Run(1.f);
@@ -186,6 +187,9 @@ TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
       {"game", 1, 31, {}},
       {"pause", 1, 31, {"GameUI/Pause"}},
       {"game settings", 1, 31, {"GameUI/Settings"}},
+      {"bomb introduction", 1, 8, {}},
+      {"rocket introduction", 1, 15, {}},
+      {"swap introduction", 1, 25, {}},
       {"booster tips", 1, 31, {"GameUI/PropsButton/Props/Bomb/AroundDestory_btn"}},
   };
   int labels = 0;
@@ -197,7 +201,7 @@ TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
       for (const engine::DrawCommand& c : list.commands) labels += c.kind == engine::DrawCommand::Kind::Text;
       for (const std::string& spill : Spills(text)) ADD_FAILURE() << LanguageName(l) << " " << s.name << ": " << spill;
     }
-  EXPECT_GT(labels, LanguageTypes::Count * 10 * 5) << "the screens drew their labels";
+  EXPECT_GT(labels, LanguageTypes::Count * 13 * 5) << "the screens drew their labels";
   engine::TextLanguage::Set("");
 }
 
