@@ -12,7 +12,7 @@ GameObject* BuildEvaluationPanel(GameObject* parent) {
   // Hidden before its component is added: it wakes when first shown, with its fields set.
   p->SetActive(false);
   GameObject* card = MakeCard(p, "Panel", {0, 40}, {920, 900});
-  MakeInk(card, "Title", {0.5f, 1}, {0, -120}, {820, 120}, "Rate us", 90);
+  MakeCardTitle(card, -120, "Rate us", 90);
   MakeInk(card, "Question", {0.5f, 1}, {0, -240}, {820, 90}, "Do you enjoy the game?", 56);
   MakeInk(card, "Hint", {0.5f, 1}, {0, -320}, {820, 80}, "Tap a star to rate the game.", 44,
           {0.45f, 0.3f, 0.7f, 1});
@@ -30,7 +30,7 @@ GameObject* BuildEvaluationPanel(GameObject* parent) {
 
   Button* confirm = MakeKeyButton(card, "Confirm", "Sprites/UI/button_green", {0.5f, 0}, {0, 150}, {520, 170},
                                   "Confirm", 66);
-  Button* close = MakeIconButton(card, "Close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
+  Button* close = MakeCardClose(card);
 
   auto* ev = p->AddComponent<EvaluationScript>();
   ev->_all = card;

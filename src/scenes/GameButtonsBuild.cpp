@@ -29,14 +29,14 @@ GameObject* BuildPausePanel(GameObject* ui) {
   GameObject* p = MakeBackdrop(ui, "PausePanel");
   p->SetActive(false);
   GameObject* card = MakeCard(p, "Panel", {0, 40}, {880, 900});
-  MakeInk(card, "Title", {0.5f, 1}, {0, -110}, {800, 120}, "Paused", 90);
+  MakeCardTitle(card, -110, "Paused", 90);
   Button* resume = MakeKeyButton(card, "Continue", "Sprites/UI/button_green", {0.5f, 1}, {0, -320}, {600, 180},
                                  "Continue", 68, "Sprites/UI/play");
   MakeInk(card, "Question", {0.5f, 1}, {0, -500}, {800, 80}, "Quit the level?", 54);
   MakeInk(card, "Cost", {0.5f, 1}, {0, -570}, {800, 70}, "You will lose a heart.", 44, {0.45f, 0.3f, 0.7f, 1});
   Button* quit = MakeKeyButton(card, "Quit", "Sprites/UI/button_red", {0.5f, 0}, {0, 130}, {600, 170}, "Exit", 62,
                                "Sprites/UI/home");
-  Button* close = MakeIconButton(card, "Close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
+  Button* close = MakeCardClose(card);
   auto* popup = p->AddComponent<PausePanel>();
   popup->_all = card;
   popup->_colseBtn = close;

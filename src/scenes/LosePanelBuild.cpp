@@ -32,7 +32,7 @@ GameObject* BuildLosePanel(GameObject* ui) {
 
   // ---- the offer ----
   GameObject* offer = MakeCard(p, "continue", {0, 40}, {920, 1140});
-  MakeInk(offer, "Title", {0.5f, 1}, {0, -120}, {820, 120}, "Out of moves", 90);
+  MakeCardTitle(offer, -120, "Out of moves", 90);
   MakeInk(offer, "Caption", {0.5f, 1}, {0, -230}, {820, 70}, "Targets", 48, {0.45f, 0.3f, 0.7f, 1});
   GameObject* well = MakeRow(offer, "TargetWell", {0, -400}, {780, 250});
   // The target line's own box, as it stands in the top bar, so the copy lays out alike; raised
@@ -44,7 +44,7 @@ GameObject* BuildLosePanel(GameObject* ui) {
   PriceTag(coins, LosePanel::kContinuePrice);
   Button* video = MakeKeyButton(offer, "ContinueAd", "Sprites/UI/button_yellow", {0.5f, 0.5f}, {0, -420},
                                 {640, 170}, "Watch a video", 56, "Sprites/UI/video");
-  Button* leaveOffer = MakeIconButton(offer, "Exit", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
+  Button* leaveOffer = MakeCardClose(offer, "Exit");
 
   // ---- the final page ----
   GameObject* lose = MakeCard(p, "lose", {0, 40}, {920, 980});

@@ -1,5 +1,7 @@
 #include "scenes/PanelParts.h"
 
+#include <cassert>
+
 namespace scenes {
 
 using namespace engine;
@@ -48,6 +50,23 @@ Button* MakeKeyButton(GameObject* parent, const std::string& name, const std::st
     AddImage(pic, icon, {1, 1, 1, 1}, false);
   }
   return b;
+}
+
+namespace {
+constexpr float kCloseSize = 120, kCloseInset = 40;
+}  // namespace
+
+Button* MakeCardClose(GameObject* card, const std::string& name) {
+  return MakeIconButton(card, name, "Sprites/UI/close", kRedButton, {1, 1}, {-kCloseInset, -kCloseInset}, kCloseSize);
+}
+
+Text* MakeCardTitle(GameObject* card, float y, const std::string& key, float fontSize) {
+  // The close reaches this far in from each side edge; the title keeps a little more off both
+  // sides, so it stays centred on the card.
+  const float cardWidth = card->GetComponent<RectTransform>()->sizeDelta.x;
+  const float keepOff = kCloseSize * 0.5f + kCloseInset + 10;
+  assert(cardWidth > 2 * keepOff);
+  return MakeInk(card, "Title", {0.5f, 1}, {0, y}, {cardWidth - 2 * keepOff, 120}, key, fontSize);
 }
 
 Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon, Color color,

@@ -22,6 +22,11 @@ engine::Text* MakeInk(GameObject* parent, const std::string& name, Vector2 ancho
 engine::Button* MakeKeyButton(GameObject* parent, const std::string& name, const std::string& sprite,
                               Vector2 anchor, Vector2 pos, Vector2 size, const std::string& key,
                               float fontSize, const std::string& icon = "");
+// The card's close: a red round button over its top-right corner.
+engine::Button* MakeCardClose(GameObject* card, const std::string& name = "Close");
+// The card's title, a translated line `y` below the card's top, kept between the corners so a
+// long translation ("Ubos na ang galaw") stays clear of the close.
+engine::Text* MakeCardTitle(GameObject* card, float y, const std::string& key, float fontSize);
 // A round button of one colour showing only a picture.
 engine::Button* MakeIconButton(GameObject* parent, const std::string& name, const std::string& icon,
                                engine::Color color, Vector2 anchor, Vector2 pos, float size);

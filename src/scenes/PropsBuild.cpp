@@ -123,7 +123,7 @@ void MakeShop(GameObject* root) {
   Button* ad = MakeButton(card, "ad", "Sprites/UI/button_yellow", {0.5f, 0}, {175, 140}, {320, 150});
   AddImage(MakeRect(ad->gameObject(), "video", {0, 0.5f}, {84, 4}, {88, 88}), "Sprites/UI/video", {1, 1, 1, 1}, false);
   Outlined(AddText(MakeRect(ad->gameObject(), "one", {0.5f, 0.5f}, {40, 4}, {160, 100}), "+1", 62));
-  Button* close = MakeIconButton(card, "close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
+  Button* close = MakeCardClose(card, "close");
   auto* panel = shop->AddComponent<PropsShopPanel>();
   panel->_all = card;
   panel->_colseBtn = close;

@@ -39,7 +39,7 @@ GameObject* BuildSettingPanel(GameObject* ui, Button* opener) {
   // Hidden before its component is added: it wakes when first shown, with its fields set.
   p->SetActive(false);
   GameObject* card = MakeCard(p, "Panel", {0, 40}, {920, 1310});
-  MakeInk(card, "Title", {0.5f, 1}, {0, -110}, {820, 120}, "Settings", 90);
+  MakeCardTitle(card, -110, "Settings", 90);
   GameObject* music = SwitchRow(card, "Music", "Sprites/UI/music", "Music", -270);
   GameObject* sound = SwitchRow(card, "Sound", "Sprites/UI/sound", "Sound", -440);
   GameObject* shake = SwitchRow(card, "Shake", "Sprites/UI/vibrate", "Vibration", -610);
@@ -62,7 +62,7 @@ GameObject* BuildSettingPanel(GameObject* ui, Button* opener) {
   dropdown->captionText = MakeLabel(chooser, std::string(current), 44, "Caption");
   chooser->AddComponent<LanguageDropdown>();
 
-  Button* close = MakeIconButton(card, "Close", "Sprites/UI/close", kRedButton, {1, 1}, {-40, -40}, 120);
+  Button* close = MakeCardClose(card);
 
   auto* panel = p->AddComponent<Setting_Panel>();
   panel->_all = card;

@@ -16,8 +16,10 @@
 #include "PanelHarness.h"
 #include "platform/DrawList.h"
 #include "platform/RenderHooks.h"
+#include "platform/Resources.h"
 #include "platform/TextLanguage.h"
 #include "platform/sdl/TextRenderer.h"
+#include "toolutil/LanguageManager.h"
 #include "toolutil/LanguageMgr.h"
 #include "toolutil/LanguageType.h"
 #include "toolutil/TipsView.h"
@@ -48,11 +50,17 @@ InkBox Ink(SDL_Surface* s) {
 
 class LabelFitTest : public PanelTest {
  protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    shipped_ = engine::Resources::Root();
+  }
+  std::string shipped_;  // the game's own levels; a lost level is played from the harness's
   // Boots `scene` in `lang` at the reference size, then runs `open` (taps) and a second.
   void Show(int scene, const std::string& lang, int level,
             const std::vector<std::string>& taps, std::vector<std::pair<std::string, std::string>> prefs = {}) {
     engine::World::Get().Reset();
     engine::Screen::SetSize(1080, 1920);
+    engine::Resources::SetRoot(shipped_);
     app::AppOptions o;
     o.headless = true;
     o.scene = scene;
@@ -144,26 +152,68 @@ TEST_F(LabelFitTest, BoosterDescriptionsKeepClearOfTheStripsFrame) {
   }
 }
 
-// The heart shop's title reads in the player's language and, however long, keeps clear of
-// the close button at the card's corner.
-TEST_F(LabelFitTest, HeartShopTitleIsTranslatedAndClearOfTheClose) {
-  engine::TextRenderer text(nullptr);
-  ASSERT_TRUE(text.ok());
+// The heart shop's title is the table's, so it reads in the player's language.
+TEST_F(LabelFitTest, HeartShopTitleIsTranslated) {
   for (int l = 0; l < LanguageTypes::Count; ++l) {
     SCOPED_TRACE(LanguageName(l));
     Show(0, LanguageName(l), 5, {"MainUI/Heart"}, {{"HeartCount", "0"}});
-    GameObject* all = Find("MainUI/MS_BtnMgr/HeartShop/All");
-    ASSERT_TRUE(all && all->activeInHierarchy());
-    engine::Text* title = nullptr;
-    for (GameObject* c : all->children())
-      if (c->name().rfind("ShopTitle", 0) == 0) title = c->GetComponent<engine::Text>();
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text, LanguageMgr::Instance()->GetValueToKey("Get more hearts"));
-    if (l != 0) EXPECT_NE(title->text, "Get more hearts");
-    const engine::Rect box = title->rectTransform()->CanvasRect();
-    const engine::Rect close = all->FindChild("Close")->GetComponent<engine::RectTransform>()->CanvasRect();
-    EXPECT_TRUE(box.x + box.w <= close.x || box.y >= close.y + close.h) << "the title's box reaches under the close";
+    GameObject* title = Find("MainUI/MS_BtnMgr/HeartShop/All/ShopTitle-Get more hearts");
+    ASSERT_TRUE(title && title->activeInHierarchy());
+    const std::string& shown = title->GetComponent<engine::Text>()->text;
+    EXPECT_EQ(shown, LanguageMgr::Instance()->GetValueToKey("Get more hearts"));
+    if (l != 0) EXPECT_NE(shown, "Get more hearts");
   }
+  engine::TextLanguage::Set("");
+}
+
+// A card's title keeps clear of the close over the card's corner in every language, however
+// long the translation ("Ubos na ang galaw" ran under the lose panel's close).
+TEST_F(LabelFitTest, CardTitlesKeepClearOfTheClose) {
+  engine::TextRenderer text(nullptr);
+  ASSERT_TRUE(text.ok());
+  struct Card {
+    const char* name;
+    const char* path;   // the card
+    const char* title;  // its title's object
+    const char* close;
+  };
+  const Card cards[] = {
+      {"heart shop", "MainUI/MS_BtnMgr/HeartShop/All", "ShopTitle-Get more hearts", "Close"},
+      {"lose panel", "GameUI/LossPanel/continue", "Title-Out of moves", "Exit"},
+      {"pause", "GameUI/PausePanel/Panel", "Title-Paused", "Close"},
+      {"settings", "GameUI/Setting_Panel/Panel", "Title-Settings", "Close"},
+  };
+  int checked = 0;
+  for (int l = 0; l < LanguageTypes::Count; ++l) {
+    const std::string lang = LanguageName(l);
+    for (const Card& c : cards) {
+      SCOPED_TRACE(lang + " " + c.name);
+      if (std::string(c.name) == "heart shop") {
+        Show(0, lang, 5, {"MainUI/Heart"}, {{"HeartCount", "0"}});
+      } else if (std::string(c.name) == "lose panel") {
+        StartLevel(4, 1, 6);
+        LanguageManager::Instance()->SetLanguageForRun(static_cast<LanguageType>(l));
+        ClearTopRow();
+        for (int f = 0; f < 120 && !Shown(c.path); ++f) Frames(1);
+      } else {
+        Show(1, lang, 31, {std::string(c.name) == "pause" ? "GameUI/Pause" : "GameUI/Settings"});
+      }
+      GameObject* card = Find(c.path);
+      ASSERT_TRUE(card && card->activeInHierarchy());
+      GameObject* title = card->FindChild(c.title);
+      GameObject* close = card->FindChild(c.close);
+      ASSERT_TRUE(title && close);
+      auto* label = title->GetComponent<engine::Text>();
+      EXPECT_EQ(label->text, LanguageMgr::Instance()->GetValueToKey(title->name().substr(title->name().find('-') + 1)));
+      const engine::Rect box = label->rectTransform()->CanvasRect();
+      const engine::Rect x = close->GetComponent<engine::RectTransform>()->CanvasRect();
+      EXPECT_TRUE(box.x + box.w <= x.x || box.y >= x.y + x.h) << "the title's box reaches under the close";
+      for (const std::string& spill : Spills(text))
+        if (spill.find(label->text) != std::string::npos) ADD_FAILURE() << spill;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, LanguageTypes::Count * 4);
   engine::TextLanguage::Set("");
 }
 
