@@ -6,6 +6,7 @@
 #include "flow/Setting_Panel.h"
 #include "platform/AudioBackend.h"
 #include "platform/Haptics.h"
+#include "platform/ui/RectTransform.h"
 #include "toolutil/MusicUtil.h"
 
 namespace paneltest {
@@ -99,6 +100,36 @@ TEST_F(SettingsPanelTest, SwitchesSilenceMusicSoundAndVibrationAndSurviveARestar
   Tap("GameUI/Setting_Panel/Panel/Sound/Click_btn");
   EXPECT_EQ(Shows("Sound"), "On");
   EXPECT_EQ(Count(engine::RecordingAudioBackend::Event::Type::Play), 1);
+}
+
+// The language chooser sits low on the panel; its list of eighteen stays on the screen, and
+// the last language is chosen by a touch where it is drawn, not under the close.
+TEST_F(SettingsPanelTest, EveryLanguageOfTheChooserIsOnTheScreenAndTakesATouch) {
+  StartLevel(4, 5);
+  Tap("GameUI/Settings");
+  Run(0.5f);
+  Tap("GameUI/Setting_Panel/Panel/Language/LanguageDropdown");
+  Frames(1);
+  GameObject* list = Find("GameUI/Setting_Panel/Panel/Language/LanguageDropdown/Dropdown List");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->children().size(), 18u);
+  const float screenHeight = static_cast<float>(engine::Screen::height());
+  for (GameObject* item : list->children()) {
+    SCOPED_TRACE(item->name());
+    const engine::Rect r = item->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.h, screenHeight);
+    EXPECT_GE(r.h, 40) << "a row a finger can hit";
+  }
+  // One of the two lowest on the list, whichever is not the language already shown.
+  auto* chooser = Find("GameUI/Setting_Panel/Panel/Language/LanguageDropdown")->GetComponent<engine::Dropdown>();
+  const int pick = chooser->value == 17 ? 16 : 17;
+  const engine::Vector2 at = list->children()[pick]->GetComponent<engine::RectTransform>()->ScreenCenter();
+  engine::Input::FeedPointerDown(at);
+  Frames(1);
+  engine::Input::FeedPointerUp(at);
+  Frames(2);
+  EXPECT_EQ(chooser->value, pick);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -79,9 +80,27 @@ void Dropdown::Show() {
   auto* rt = list_->AddComponent<RectTransform>();
   auto* own = gameObject()->GetComponent<RectTransform>();
   float width = own ? own->rectSize().x : 400;
-  float height = itemHeight * float(options.size());
-  rt->anchorMin = rt->anchorMax = {0.5f, 0};
-  rt->pivot = {0.5f, 1};
+  // The list opens under the caption, or over it where the screen has no room below (the
+  // language chooser sits low on its panel and has eighteen options); where neither side
+  // holds it, on the roomier side with rows as low as that side allows.
+  float rowHeight = itemHeight;
+  bool upwards = false;
+  if (own && !options.empty()) {
+    const Rect r = own->CanvasRect();
+    const RectTransform* screen = own->canvas() ? own->canvas()->gameObject()->GetComponent<RectTransform>() : nullptr;
+    const Rect view = screen ? screen->CanvasRect() : Rect{0, 0, 1080, 1920};
+    // Canvas units per unit of the list, which the caption's ancestors may scale.
+    const float scale = own->rectSize().y > 0 ? r.h / own->rectSize().y : 1.f;
+    const float below = (r.y - view.y) / scale, above = (view.y + view.h - r.y - r.h) / scale;
+    const float needed = itemHeight * float(options.size());
+    if (needed > below) {
+      upwards = needed <= above || above > below;
+      rowHeight = std::min(itemHeight, std::floor((upwards ? above : below) / float(options.size())));
+    }
+  }
+  float height = rowHeight * float(options.size());
+  rt->anchorMin = rt->anchorMax = {0.5f, upwards ? 1.f : 0.f};
+  rt->pivot = {0.5f, upwards ? 0.f : 1.f};
   rt->sizeDelta = {width, height};
   auto* bg = list_->AddComponent<Image>();
   bg->color = {0.12f, 0.12f, 0.2f, 0.96f};
@@ -91,15 +110,15 @@ void Dropdown::Show() {
     irt->anchorMin = {0, 1};
     irt->anchorMax = {1, 1};
     irt->pivot = {0.5f, 1};
-    irt->anchoredPosition = {0, -itemHeight * float(i)};
-    irt->sizeDelta = {0, itemHeight};
+    irt->anchoredPosition = {0, -rowHeight * float(i)};
+    irt->sizeDelta = {0, rowHeight};
     auto* img = item->AddComponent<Image>();
     img->color = int(i) == value ? Color{0.3f, 0.45f, 0.9f, 1} : Color{0, 0, 0, 0.01f};
     GameObject* label = GameObject::Create("Item Label", item);
     label->AddComponent<RectTransform>()->Stretch(8);
     auto* t = label->AddComponent<Text>();
     t->text = options[i];
-    t->fontSize = itemHeight * 0.45f;
+    t->fontSize = rowHeight * 0.45f;
     auto* ib = item->AddComponent<Button>();
     int index = int(i);
     ib->onClick.AddListener([this, index] {
