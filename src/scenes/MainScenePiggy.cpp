@@ -8,6 +8,10 @@ namespace scenes {
 
 using namespace engine;
 
+namespace {
+constexpr float kPillEnd = 16;  // how far the "Free" pill's round ends reach in
+}  // namespace
+
 void BuildPiggy(GameObject* home) {
   Button* piggy = MakeButton(home, "Piggy", "", {1, 0}, {-135, 165}, {200, 200});
   piggy->gameObject()->GetComponent<Image>()->color = {1, 1, 1, 0};  // the faces are drawn, this takes the press
@@ -18,7 +22,11 @@ void BuildPiggy(GameObject* home) {
   AddImage(ready, "Sprites/UI/piggy", {1, 1, 1, 1}, false)->preserveAspect = true;
   GameObject* free = MakeRect(ready, "FreeBG", {0.5f, 0}, {0, -12}, {170, 64});
   AddImage(free, "Sprites/UI/button_green", {1, 1, 1, 1}, false);
-  Outlined(AddText(MakeFill(free, "Label-Free"), "Free", 42))->wrap = false;
+  // Clear of the pill's round ends, so a long word ("Бесплатно") is drawn smaller there
+  // instead of over them.
+  Text* label = Outlined(AddText(MakeFill(free, "Label-Free"), "Free", 42));
+  label->wrap = false;
+  label->rectTransform()->sizeDelta.x = -2 * kPillEnd;
   AddImage(MakeRect(g, "adIcon", {1, 1}, {-20, -20}, {80, 80}), "Sprites/UI/video", {1, 1, 1, 1}, false);
   GameObject* coin = MakeRect(g, "Coin", {0.5f, 1}, {0, 30}, {100, 100});
   AddImage(coin, "Sprites/UI/coin", {1, 1, 1, 1}, false);

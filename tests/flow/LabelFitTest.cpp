@@ -217,6 +217,27 @@ TEST_F(LabelFitTest, CardTitlesKeepClearOfTheClose) {
   engine::TextLanguage::Set("");
 }
 
+// The piggy's "Free" keeps off the round ends of its pill in every language ("Бесплатно" ran
+// over them).
+TEST_F(LabelFitTest, PiggyLabelKeepsOffThePillsEnds) {
+  engine::TextRenderer text(nullptr);
+  ASSERT_TRUE(text.ok());
+  for (int l = 0; l < LanguageTypes::Count; ++l) {
+    SCOPED_TRACE(LanguageName(l));
+    Show(0, LanguageName(l), 5, {});
+    GameObject* pill = Find("MainUI/Pages/AllPage/HomePage/Piggy/2/FreeBG");
+    ASSERT_TRUE(pill && pill->activeInHierarchy());
+    auto* label = pill->FindChild("Label-Free")->GetComponent<engine::Text>();
+    const engine::Rect box = label->rectTransform()->CanvasRect();
+    const engine::Rect p = pill->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_GE(box.x, p.x + 12);
+    EXPECT_LE(box.x + box.w, p.x + p.w - 12);
+    for (const std::string& spill : Spills(text))
+      if (spill.find(label->text) != std::string::npos) ADD_FAILURE() << spill;
+  }
+  engine::TextLanguage::Set("");
+}
+
 // The screens of both scenes with the panels the player opens from them.
 TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
   engine::TextRenderer text(nullptr);
