@@ -65,7 +65,9 @@ GameObject* BuildCard(GameObject* tabPage, const skins::SkinEntry& e, int index)
   GameObject* check = MakeRect(card, "check", {0.5f, 0}, {0, 72}, {270, 100});
   AddImage(check, "Sprites/UI/panel_dark", {0.55f, 1, 0.6f, 1}, false)->sliceScale = 0.5f;
   AddImage(MakeRect(check, "icon", {0, 0.5f}, {48, 0}, {70, 70}), "Sprites/UI/check", {1, 1, 1, 1}, false);
-  Text* selected = Outlined(AddText(MakeRect(check, "Text-Selected", {0.5f, 0.5f}, {30, 0}, {190, 90}), "Selected", 40));
+  // Between the tick (ending 83 in) and the badge's round right end: "Ausgewählt" and
+  // "تم الاختيار" ran against the tick.
+  Text* selected = Outlined(AddText(MakeRect(check, "Text-Selected", {0.5f, 0.5f}, {36, 0}, {166, 90}), "Selected", 40));
   selected->wrap = false;
 
   Button* pick = MakeButton(card, "Comfirm", "Sprites/UI/button_blue", {0.5f, 0}, {0, 72}, {260, 104}, "Select", 46);

@@ -238,6 +238,23 @@ TEST_F(LabelFitTest, PiggyLabelKeepsOffThePillsEnds) {
   engine::TextLanguage::Set("");
 }
 
+// The selected skin's badge: its word stands between the tick and the badge's round end.
+TEST_F(LabelFitTest, SelectedSkinBadgeKeepsItsWordOffTheTick) {
+  Show(0, "En", 5, {"MainUI/BottomBar/Skins"});
+  int badges = 0;
+  for (GameObject* card : Find("MainUI/Pages/AllPage/SkinPage/Body/SkinShop/AllPage/Page1")->children()) {
+    GameObject* check = card->FindChild("check");
+    if (!check || !check->activeInHierarchy()) continue;
+    ++badges;
+    const engine::Rect badge = check->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect tick = check->FindChild("icon")->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect word = check->FindChild("Text-Selected")->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_GE(word.x, tick.x + tick.w + 4);
+    EXPECT_LE(word.x + word.w, badge.x + badge.w - 12);
+  }
+  EXPECT_EQ(badges, 1) << "the skin in use";
+}
+
 // The screens of both scenes with the panels the player opens from them.
 TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
   engine::TextRenderer text(nullptr);
