@@ -383,9 +383,9 @@ void BuildGameScene() {
   GameObject* topBar = MakeRect(ui, "TopBar", {0.5f, 1}, {0, -290}, {1040, 290});
   AddImage(topBar, "Sprites/UI/panel_dark", {1, 1, 1, 0.9f}, false);
   GameObject* moves = MakeRect(topBar, "Moves", {0, 0.5f}, {125, 0}, {210, 250});
-  // 236 px wide at 36 px: the longest translation ("Movimientos") keeps to one line, centred
-  // over the count like the others.
-  Label(moves, "Caption-Moves", {0.5f, 1}, {0, -40}, {236, 60}, "Moves", 36);
+  // One line, centred over the count and inside the bar's frame: the longest translation
+  // ("Movimientos") is drawn smaller rather than over the frame.
+  Label(moves, "Caption-Moves", {0.5f, 1}, {0, -40}, {200, 60}, "Moves", 36)->wrap = false;
   Label(moves, "step", {0.5f, 0.5f}, {0, -25}, {210, 130}, "0", 100);
   GameObject* starTarget = MakeRect(topBar, "StarTarget", {1, 0.5f}, {-125, 0}, {210, 250});
   AddImage(MakeRect(starTarget, "star", {0.5f, 0.5f}, {0, 30}, {110, 110}), "Sprites/UI/star", {1, 1, 1, 1}, false);

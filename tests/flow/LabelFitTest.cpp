@@ -255,6 +255,19 @@ TEST_F(LabelFitTest, SelectedSkinBadgeKeepsItsWordOffTheTick) {
   EXPECT_EQ(badges, 1) << "the skin in use";
 }
 
+// The moves caption of the level's top bar stays inside the bar's frame.
+TEST_F(LabelFitTest, MovesCaptionStaysInsideTheTopBarsFrame) {
+  Show(1, "Es", 31, {});
+  GameObject* bar = Find("GameUI/TopBar");
+  ASSERT_NE(bar, nullptr);
+  const engine::Rect frame = bar->GetComponent<engine::RectTransform>()->CanvasRect();
+  auto* caption = bar->FindChild("Moves")->FindChild("Caption-Moves")->GetComponent<engine::Text>();
+  EXPECT_EQ(caption->text, "Movimientos");
+  EXPECT_FALSE(caption->wrap);
+  const engine::Rect box = caption->rectTransform()->CanvasRect();
+  EXPECT_GE(box.x, frame.x + 20) << "over the bar's frame";
+}
+
 // The screens of both scenes with the panels the player opens from them.
 TEST_F(LabelFitTest, EveryScreensLabelsInEveryLanguage) {
   engine::TextRenderer text(nullptr);
