@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -15,19 +17,27 @@ namespace {
 constexpr int kMinStripRows = 64;
 constexpr int kMaxStrips = 4;
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-  out.insert(out.end(), b, b + 4);
+void Put32(uint8_t* out, uint32_t v) {
+  out[0] = uint8_t(v >> 24), out[1] = uint8_t(v >> 16), out[2] = uint8_t(v >> 8), out[3] = uint8_t(v);
 }
 
-// One chunk: length, type, data, and the CRC of type and data.
-void Chunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+// One chunk straight to the file: length, type, its data given in pieces (so the zlib header
+// and checksum need not be copied in front of or behind a strip), and the CRC of type and data.
+bool WriteChunk(FILE* f, const char (&type)[5], std::initializer_list<std::span<const uint8_t>> data) {
+  size_t size = 0;
+  for (const auto& d : data) size += d.size();
   assert(size <= 0x7fffffffu && "a PNG chunk holds at most 2^31 - 1 bytes");
-  Put32(out, static_cast<uint32_t>(size));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  if (size) out.insert(out.end(), data, data + size);
-  Put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+  uint8_t word[4];
+  Put32(word, static_cast<uint32_t>(size));
+  bool ok = std::fwrite(word, 1, 4, f) == 4 && std::fwrite(type, 1, 4, f) == 4;
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  for (const auto& d : data) {
+    if (d.empty()) continue;
+    crc = crc32(crc, d.data(), static_cast<uInt>(d.size()));
+    ok = ok && std::fwrite(d.data(), 1, d.size(), f) == d.size();
+  }
+  Put32(word, static_cast<uint32_t>(crc));
+  return ok && std::fwrite(word, 1, 4, f) == 4;
 }
 
 bool AllOpaque(const uint32_t* argb, int width, int height, int stride) {
@@ -141,42 +151,35 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
       return false;
     }
 
-  std::vector<uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> ihdr;
-  Put32(ihdr, static_cast<uint32_t>(width));
-  Put32(ihdr, static_cast<uint32_t>(height));
   // 8 bits a channel, RGB (2) or RGBA (6), deflate, adaptive filtering, no interlace.
-  ihdr.insert(ihdr.end(), {8, uint8_t(alpha ? 6 : 2), 0, 0, 0});
-  Chunk(head, "IHDR", ihdr.data(), ihdr.size());
+  uint8_t ihdr[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, uint8_t(alpha ? 6 : 2), 0, 0, 0};
+  Put32(ihdr, static_cast<uint32_t>(width));
+  Put32(ihdr + 4, static_cast<uint32_t>(height));
 
   // The strips' deflate streams, joined, inside one zlib stream: its two header bytes (deflate,
-  // 32 KB window, fastest), then the data, then the checksum of all filtered bytes.
+  // 32 KB window, fastest) in the first strip's chunk, then the data, then the checksum of all
+  // filtered bytes in the last one's.
   uLong adler = parts[0].adler;
   for (size_t i = 1; i < parts.size(); ++i)
     adler = adler32_combine(adler, parts[i].adler, static_cast<z_off_t>(parts[i].filteredSize));
-  std::vector<uint8_t> first = {0x78, 0x01};
-  first.insert(first.end(), parts[0].deflated.begin(), parts[0].deflated.end());
-  parts[0].deflated.swap(first);
-  Put32(parts.back().deflated, static_cast<uint32_t>(adler));
+  static constexpr uint8_t kZlibHead[2] = {0x78, 0x01};
+  uint8_t check[4];
+  Put32(check, static_cast<uint32_t>(adler));
 
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     error = "cannot open the file for writing";
     return false;
   }
-  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
-  std::vector<uint8_t> chunk;
-  for (const Strip& s : parts) {
-    if (!ok) break;
-    chunk.clear();
-    Chunk(chunk, "IDAT", s.deflated.data(), s.deflated.size());
-    ok = std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  bool ok = std::fwrite(kSignature, 1, 8, f) == 8 && WriteChunk(f, "IHDR", {ihdr});
+  for (size_t i = 0; i < parts.size() && ok; ++i) {
+    const std::span<const uint8_t> none;
+    ok = WriteChunk(f, "IDAT",
+                    {i == 0 ? std::span<const uint8_t>(kZlibHead) : none, parts[i].deflated,
+                     i + 1 == parts.size() ? std::span<const uint8_t>(check) : none});
   }
-  if (ok) {
-    chunk.clear();
-    Chunk(chunk, "IEND", nullptr, 0);
-    ok = std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
-  }
+  ok = ok && WriteChunk(f, "IEND", {});
   if (!ok) error = "cannot write the file";
   if (std::fclose(f) != 0 && ok) {
     error = "cannot finish writing the file";
