@@ -72,7 +72,9 @@ class LabelFitTest : public PanelTest {
     Run(2.f);
     // The boosters take a touch once the level's opening show has given the board input; a
     // booster's introduction holds the show.
-    if (scene == 1 && !Shown("GameUI/PropsButton/PropsIntroPanel")) ASSERT_TRUE(Settle());
+    if (scene == 1 && !Shown("GameUI/PropsButton/PropsIntroPanel")) {
+      ASSERT_TRUE(Settle());
+    }
     for (const std::string& t : taps) {
       Tap(t);
       Run(1.f);
@@ -161,7 +163,9 @@ TEST_F(LabelFitTest, HeartShopTitleIsTranslated) {
     ASSERT_TRUE(title && title->activeInHierarchy());
     const std::string& shown = title->GetComponent<engine::Text>()->text;
     EXPECT_EQ(shown, LanguageMgr::Instance()->GetValueToKey("Get more hearts"));
-    if (l != 0) EXPECT_NE(shown, "Get more hearts");
+    if (l != 0) {
+      EXPECT_NE(shown, "Get more hearts");
+    }
   }
   engine::TextLanguage::Set("");
 }
