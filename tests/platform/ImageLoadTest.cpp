@@ -34,6 +34,20 @@ struct TempDir {
 };
 
 // 9:16, so the viewport is the whole surface.
+// `count` opaque images 0.png, 1.png, ... of one colour each: red steps by `redStep`.
+bool WriteFilledImages(const fs::path& folder, int count, int w, int h, int redStep) {
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    SDL_FillRect(s, nullptr, 0xFF000000u | uint32_t(redStep * i) << 16 | 0x3070u);
+    const bool saved = IMG_SavePNG(s, (folder / (std::to_string(i) + ".png")).c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!saved) return false;
+  }
+  return true;
+}
+
 VideoOptions Offscreen180x320() {
   VideoOptions o;
   o.offscreen = true;
@@ -227,14 +241,8 @@ TEST(ImageLoadTest, AScreenSizedImageDecodedAheadDrawsAsAnyOther) {
 TEST(ImageLoadTest, ScreenSizedImagesTheFirstFrameDoesNotDrawAreLetGoAndDrawLater) {
   TempDir dir;
   const std::string root = Resources::Root();
-  fs::create_directories(dir.path / "Sprites/AheadMany");
   constexpr int kImages = 8;
-  for (int i = 0; i < kImages; ++i) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 180, 320, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFF000000u | uint32_t(20 * i) << 16 | 0x3070u);
-    ASSERT_EQ(IMG_SavePNG(s, (dir.path / "Sprites/AheadMany" / (std::to_string(i) + ".png")).c_str()), 0);
-    SDL_FreeSurface(s);
-  }
+  ASSERT_TRUE(WriteFilledImages(dir.path / "Sprites/AheadMany", kImages, 180, 320, 20));
   Resources::SetRoot(dir.path.string());
   SdlVideo video;
   ASSERT_TRUE(video.Open(Offscreen180x320()));
@@ -260,6 +268,49 @@ TEST(ImageLoadTest, ScreenSizedImagesTheFirstFrameDoesNotDrawAreLetGoAndDrawLate
   }
   EXPECT_EQ(video.imagesAhead(), 0u) << "images no frame took are not kept";
   EXPECT_EQ(drawn(kImages - 1), uint32_t(20 * (kImages - 1)) << 16 | 0x3070u);
+  video.Close();
+  Resources::SetRoot(root);
+}
+
+// The threads decoding ahead do not run away from the frames: however many images a scene
+// asks for, what they hold decoded and not yet drawn stays under the bound, and an image
+// queued behind it still draws right.
+TEST(ImageLoadTest, ImagesDecodedAheadAndNotDrawnStayUnderTheirBound) {
+  TempDir dir;
+  const std::string root = Resources::Root();
+  constexpr int kSide = 1024;
+  const size_t each = size_t(kSide) * kSide * 4;
+  const int images = int(SdlVideo::imagesAheadHeldMost() / each) + 4;
+  ASSERT_TRUE(WriteFilledImages(dir.path / "Sprites/AheadBound", images, kSide, kSide, 10));
+  Resources::SetRoot(dir.path.string());
+  SdlVideo video;
+  ASSERT_TRUE(video.Open(Offscreen180x320()));
+  std::vector<Sprite> sprites;
+  for (int i = 0; i < images; ++i) sprites.push_back(Resources::LoadSprite("Sprites/AheadBound/" + std::to_string(i)));
+  ASSERT_EQ(video.imagesAhead(), size_t(images));
+  // Long enough for unbounded threads to have decoded every one of them.
+  size_t most = 0;
+  for (int k = 0; k < 60; ++k) {
+    most = std::max(most, video.imagesAheadHeldBytes());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(most, each) << "the threads decoded nothing ahead";
+  EXPECT_LE(most, SdlVideo::imagesAheadHeldMost());
+
+  DrawList l;
+  l.clearColor = Color::RGBA8(0, 0, 0);
+  l.AddQuad(sprites.back().texture, {90, 160}, {180, 320}, 0, Color::white());
+  video.Render(l);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(video.ReadPixels(px, w, h));
+  EXPECT_EQ(px[size_t(100 * w + 50)] & 0xFFFFFFu, uint32_t(10 * (images - 1)) << 16 | 0x3070u);
+  for (int f = 0; f < 400 && video.imagesAhead() > 0; ++f) {
+    video.Render(l);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(video.imagesAhead(), 0u);
+  EXPECT_EQ(video.imagesAheadHeldBytes(), 0u);
   video.Close();
   Resources::SetRoot(root);
 }

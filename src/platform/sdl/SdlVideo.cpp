@@ -610,11 +610,16 @@ struct SdlVideo::Impl {
   // every skin's background, about two dozen): a few threads take them in the order asked,
   // and those the next frame (and the hidden panels' preparation after it) does not take are
   // let go then, to be decoded when first drawn like any image. A thread for each kept every
-  // one of them in memory and crowded the first frame's own work.
+  // one of them in memory and crowded the first frame's own work. Nor may the threads run far
+  // ahead of the frames: a slow build gave them time to decode all two dozen before the first
+  // frame let them go, and the peak held every one of them. What they hold decoded and not
+  // taken yet stays under kAheadHeldMost (one image alone may be larger).
+  static constexpr size_t kAheadHeldMost = size_t(20) << 20;
   struct Ahead {
     DecodeJob job;
     enum class State { Queued, Running, Done } state = State::Queued;  // under aheadMutex
     uint64_t askedAt = 0;  // `frame` when asked for
+    size_t bytes() const { return size_t(job.shape.w) * size_t(job.shape.h) * 4; }
   };
   std::unordered_map<TextureId, std::unique_ptr<Ahead>> ahead;
   std::deque<Ahead*> aheadQueue;
@@ -622,15 +627,20 @@ struct SdlVideo::Impl {
   std::condition_variable aheadChanged;  // a job queued, a job done, or the threads to stop
   std::vector<std::thread> aheadThreads;
   bool aheadStop = false;
+  size_t aheadHeld = 0;  // bytes of the jobs running or done and not taken; under aheadMutex
 
   void AheadThread() {
     std::unique_lock lock(aheadMutex);
     while (true) {
-      aheadChanged.wait(lock, [&] { return aheadStop || !aheadQueue.empty(); });
+      aheadChanged.wait(lock, [&] {
+        return aheadStop ||
+               (!aheadQueue.empty() && (aheadHeld == 0 || aheadHeld + aheadQueue.front()->bytes() <= kAheadHeldMost));
+      });
       if (aheadStop) return;
       Ahead* a = aheadQueue.front();
       aheadQueue.pop_front();
       a->state = Ahead::State::Running;
+      aheadHeld += a->bytes();
       lock.unlock();
       a->job.Decode();
       lock.lock();
@@ -677,13 +687,17 @@ struct SdlVideo::Impl {
       if (a.state == Ahead::State::Queued) {
         aheadQueue.erase(std::find(aheadQueue.begin(), aheadQueue.end(), &a));
         a.state = Ahead::State::Running;
+        aheadHeld += a.bytes();
         lock.unlock();
         a.job.Decode();
         lock.lock();
         a.state = Ahead::State::Done;
       }
       aheadChanged.wait(lock, [&] { return a.state == Ahead::State::Done; });
+      assert(aheadHeld >= a.bytes());
+      aheadHeld -= a.bytes();
     }
+    aheadChanged.notify_all();  // room for the next one
     bool settled = SettleJob(a.job);
     ahead.erase(it);
     return settled;
@@ -692,16 +706,24 @@ struct SdlVideo::Impl {
   // After a frame: what was asked for before it and not taken is let go (one being decoded
   // still, at a later frame).
   void ForgetAheadNotTaken() {
-    std::lock_guard lock(aheadMutex);
-    for (auto it = ahead.begin(); it != ahead.end();) {
-      Ahead& a = *it->second;
-      if (a.askedAt >= frame || a.state == Ahead::State::Running) {
-        ++it;
-        continue;
+    {
+      std::lock_guard lock(aheadMutex);
+      for (auto it = ahead.begin(); it != ahead.end();) {
+        Ahead& a = *it->second;
+        if (a.askedAt >= frame || a.state == Ahead::State::Running) {
+          ++it;
+          continue;
+        }
+        if (a.state == Ahead::State::Queued) {
+          aheadQueue.erase(std::find(aheadQueue.begin(), aheadQueue.end(), &a));
+        } else {
+          assert(aheadHeld >= a.bytes());
+          aheadHeld -= a.bytes();
+        }
+        it = ahead.erase(it);
       }
-      if (a.state == Ahead::State::Queued) aheadQueue.erase(std::find(aheadQueue.begin(), aheadQueue.end(), &a));
-      it = ahead.erase(it);
     }
+    aheadChanged.notify_all();
   }
 
   void DropAhead() {
@@ -715,6 +737,7 @@ struct SdlVideo::Impl {
     aheadThreads.clear();
     aheadStop = false;
     ahead.clear();
+    aheadHeld = 0;
   }
 
   // The images a frame draws that are not loaded yet, decoded side by side: a scene's first
@@ -2062,6 +2085,11 @@ size_t SdlVideo::lastCachedCommands() const { return impl_->cachedCommands; }
 int64_t SdlVideo::lastDamagedPixels() const { return impl_->damagedPixels; }
 size_t SdlVideo::scaledCopyBytes() const { return impl_->scaledBytes; }
 size_t SdlVideo::imagesAhead() const { return impl_->ahead.size(); }
+size_t SdlVideo::imagesAheadHeldBytes() const {
+  std::lock_guard lock(impl_->aheadMutex);
+  return impl_->aheadHeld;
+}
+size_t SdlVideo::imagesAheadHeldMost() { return Impl::kAheadHeldMost; }
 const SdlVideo::Preparation& SdlVideo::lastPreparation() const { return impl_->prepared; }
 std::chrono::steady_clock::time_point SdlVideo::lastFrameDone() const { return impl_->frameDone; }
 

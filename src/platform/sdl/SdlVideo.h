@@ -127,6 +127,10 @@ class SdlVideo {
   size_t scaledCopyBytes() const;
   // Screen-sized images decoded, or being decoded, ahead of their first drawing.
   size_t imagesAhead() const;
+  // Bytes of those decoded (or being decoded) and not drawn yet: kept under a bound, however
+  // many were asked for.
+  size_t imagesAheadHeldBytes() const;
+  static size_t imagesAheadHeldMost();
   // What was made ready for hidden panels when the scene asked (RenderHooks), and its cost.
   struct Preparation {
     int pieces = 0, labels = 0;
