@@ -58,8 +58,15 @@ GameObject* SegmentTemplate(GameObject* parent) {
 }  // namespace
 
 void BuildLevelMap(GameObject* home) {
+  // The map's window keeps clear of the start row and the top lines and clips the road to
+  // it: a node left behind Play, or under the hearts, showed a piece of its number ("39"
+  // read as a "3" next to Play).
   GameObject* map = MakeFill(home, "Map");
-  AddImage(map, "", {1, 1, 1, 0}, true);  // the whole page takes the drag
+  auto* window = map->GetComponent<RectTransform>();
+  window->sizeDelta.y = -(kStartRowHeight + kMapTopInset);
+  window->anchoredPosition.y = (kStartRowHeight - kMapTopInset) / 2;
+  map->AddComponent<Mask>();
+  AddImage(map, "", {1, 1, 1, 0}, true);  // the whole window takes the drag
   GameObject* content = MakeRect(map, "Content", {0.5f, 1}, {0, 0}, {Levelgroup::ContentWidth, Levelgroup::ContentHeight});
   content->GetComponent<RectTransform>()->pivot = {0.5f, 1};
   GameObject* lights = MakeFill(content, "Lightgroup");

@@ -11,6 +11,11 @@ constexpr float kBottomBarHeight = 200;
 constexpr float kPageHeight = 1920 - kBottomBarHeight;
 // The top lines (hearts and coins) lie over the top of every page.
 constexpr float kTopLinesHeight = 220;
+// The band at the bottom of home that holds the chest, the start button and the piggy.
+constexpr float kStartRowHeight = 280;
+// How far below the page's top the level map's window ends: under the top lines and far
+// enough that, at rest, the node above the three it shows lies wholly outside it.
+constexpr float kMapTopInset = kTopLinesHeight + 40;
 
 engine::Text* Outlined(engine::Text* t);
 
@@ -28,7 +33,7 @@ struct Pages {
 Pages BuildPages(engine::GameObject* ui);
 void BuildBottomBar(engine::GameObject* ui, const Pages& pages, engine::GameObject* playBtn);
 
-// The level map filling the home page.
+// The level map, in the home page's band between the top lines and the start row.
 void BuildLevelMap(engine::GameObject* home);
 // The chest button on the home page and its panel over everything.
 engine::GameObject* BuildChest(engine::GameObject* home, engine::GameObject* ui);

@@ -275,7 +275,8 @@ float PathFill(int level) {
 }
 
 // The map as the stored level opens it: where it sits, which rows exist, what each shows
-// before and after the path to the current level is drawn in, and where it settles.
+// before and after the path to the current level is drawn in, and where it settles. The rows
+// follow the map's window, which ends above the start row and below the top lines (1180 high).
 TEST_F(HomeTest, MapOpensOnTheStoredLevel) {
   struct Case {
     int level;
@@ -283,8 +284,8 @@ TEST_F(HomeTest, MapOpensOnTheStoredLevel) {
     std::vector<int> live;
     float settledY;      // after the little scroll onwards
   } cases[] = {
-      {1, 0, {1, 2, 3, 4, 5}, 0},
-      {10, -2960, {8, 9, 10, 11, 12, 13}, -3160},
+      {1, 0, {1, 2, 3, 4}, 0},
+      {10, -2960, {8, 9, 10, 11, 12}, -3160},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -338,7 +339,7 @@ TEST_F(HomeTest, MapRowsArePooledAsItScrolls) {
 
   Map()->SetMapY(-3160);
   Step(1);
-  EXPECT_EQ(LiveLevels(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14}));
+  EXPECT_EQ(LiveLevels(), (std::vector<int>{8, 9, 10, 11, 12}));
   EXPECT_TRUE(StateShown(10, "passing"));
   EXPECT_FLOAT_EQ(PathFill(9), 1.f);
   EXPECT_TRUE(StateShown(8, "pass"));
@@ -347,7 +348,50 @@ TEST_F(HomeTest, MapRowsArePooledAsItScrolls) {
   auto* content = Map()->rect;
   content->anchoredPosition.y = Levelgroup::ContentHeight;  // above the origin
   Step(1);
-  EXPECT_EQ(LiveLevels(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14}));
+  EXPECT_EQ(LiveLevels(), (std::vector<int>{8, 9, 10, 11, 12}));
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Inside(const engine::Rect& a, const engine::Rect& b) {
+  return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
+// Where the map comes to rest, every number it shows stands whole and clear of home's
+// buttons: a node left half behind Play showed a piece of its number ("39" read as a "3"
+// beside Play), one under the hearts or coins lost its top. Two turns of the winding road,
+// and levels past the shipped ones.
+TEST_F(HomeTest, MapNumbersAtRestStandWholeAndClearOfTheButtons) {
+  const char* const buttons[] = {"Start", "Chest", "Piggy", "Heart", "Money", "Settings"};
+  std::vector<int> levels;
+  for (int l = 1; l <= 17; ++l) levels.push_back(l);
+  for (int l : {39, 40, 60, 119, 120, 121, 300}) levels.push_back(l);
+  for (int level : levels) {
+    SCOPED_TRACE(level);
+    Boot({{"Level", std::to_string(level)}});
+    Run(1.6f);  // past the little scroll onwards
+    const engine::Rect window = Named("Map")->GetComponent<engine::RectTransform>()->CanvasRect();
+    int shown = 0;
+    for (auto& [row, objects] : Map()->LevelDict) {
+      auto* number = objects.first->FindChild("Text")->GetComponent<engine::Text>();
+      // The line the number is drawn on, centred in the node.
+      engine::Rect line = number->rectTransform()->CanvasRect();
+      line.y += (line.h - number->fontSize) / 2;
+      line.h = number->fontSize;
+      if (!Overlap(line, window)) continue;  // clipped away whole
+      ++shown;
+      EXPECT_EQ(number->text, std::to_string(row + 1));
+      EXPECT_TRUE(Inside(line, window)) << row + 1 << " is cut by the map's edge";
+      for (const char* b : buttons) {
+        GameObject* g = Named(b);
+        ASSERT_TRUE(g && g->activeInHierarchy()) << b;
+        EXPECT_FALSE(Overlap(line, g->GetComponent<engine::RectTransform>()->CanvasRect()))
+            << row + 1 << " lies under " << b;
+      }
+    }
+    EXPECT_GE(shown, 3) << "the current level and the ones either side of it show";
+  }
 }
 
 // Only the current level's node takes a press, and it starts the level as Start does.
