@@ -103,6 +103,18 @@ DrawList Over(Extras e) {
   return l;
 }
 
+// No background: the clear colour, a translucent strip, a ball over it and a label over all.
+DrawList Bare(Vector2 ball) {
+  DrawList l;
+  l.width = W;
+  l.height = H;
+  l.clearColor = Color(0.3f, 0.1f, 0.2f, 1);
+  l.AddRect({0, 300, W, 300}, Color(0.2f, 0.6f, 0.9f, 0.6f));
+  l.AddQuad(TextureRegistry::Id("Sprites/Ball/red"), ball, {64, 64}, 0, Color::white());
+  l.AddText(Label("7", {250, 420, 90, 60}));
+  return l;
+}
+
 struct Video {
   SdlVideo video;
   explicit Video(bool layerCache, int w = W, int h = H) {
@@ -211,6 +223,22 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
        {over, over, Over({.glass = true, .caption = true, .floater = {230, 470}}),
         Over({.glass = true, .caption = true, .floater = {300, 500}}),
         Over({.glass = true, .caption = true, .floater = {420, 520}}), over, over},
+       true, 3},
+      // A piece that held still, so that the layer went on past it, moves on: the frame falls
+      // back to the layer under it, made again from the last picture where it and what lies
+      // over it were drawn, and so does the second frame of all, which has no layer yet.
+      {"a ball holds still, then floats on",
+       {over, Over({.glass = true, .caption = true, .floater = {230, 470}}),
+        Over({.glass = true, .caption = true, .floater = {230, 470}}),
+        Over({.glass = true, .caption = true, .floater = {230, 470}}),
+        Over({.glass = true, .caption = true, .floater = {300, 500}}),
+        Over({.glass = true, .caption = true, .floater = {300, 500}}),
+        Over({.glass = true, .caption = true, .floater = {300, 500}}),
+        Over({.glass = true, .caption = true, .floater = {290, 420}}), over, over},
+       true, 4},
+      {"a ball over the clear colour holds still, then moves on",
+       {Bare({100, 450}), Bare({120, 450}), Bare({120, 450}), Bare({120, 450}), Bare({300, 500}),
+        Bare({300, 500}), Bare({300, 500}), Bare({420, 200}), Bare({420, 200})},
        true, 3},
       {"a ball along the picture's edges",
        {still, still, Over({.floater = {0, 0}}), Over({.floater = {10, 0}}), Over({.floater = {W, H}}),

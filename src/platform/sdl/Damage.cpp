@@ -213,6 +213,16 @@ void FrameDamage::JoinBands() {
   }
 }
 
+void FrameDamage::AddPaintedFrom(const DrawList& last, size_t from) {
+  assert(!whole_ && last.commands.size() == last_.size());
+  for (size_t j = from; j < last_.size(); ++j) {
+    const DrawCommand::Kind k = last.commands[j].kind;
+    // A clip paints nothing itself; what is drawn under it has its own box.
+    if (k == DrawCommand::Kind::Triangles || k == DrawCommand::Kind::Text) Add(last_[j].box);
+  }
+  JoinBands();
+}
+
 bool FrameDamage::Worthwhile() const { return !whole_ && area_ * 2 <= Area(viewport_); }
 
 void FrameDamage::Unsettle(size_t i) {

@@ -1542,6 +1542,48 @@ struct SdlVideo::Impl {
     layer.h = surface->h;
   }
 
+  // The layer's pixels made the surface's, the last frame's picture, all of them its own.
+  void LayerFromSurface() {
+    SyncSdl();
+    const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    if (layer.pixels.size() != bytes || layer.w != surface->w || layer.h != surface->h || layer.borrowedBands) {
+      layer.pixels.resize(bytes);
+      layer.Own();
+      changed.All();
+    }
+    CopyChanged(false);
+    layer.w = surface->w;
+    layer.h = surface->h;
+  }
+  // No kept layer holds, but the surface holds the last frame and this one changed little of
+  // it. The layer of the `shared` commands the two frames begin with is the last picture but
+  // where the last frame's later commands painted: drawn from the first command there and
+  // where this frame changed, the frame makes the layer on the way instead of drawing the whole
+  // picture for it. So a layer that moved on past a command that changes again (a banner that
+  // held still, then moves on) falls back to a shorter one, and a scene's second frame makes
+  // its first layer, at the cost of what changed.
+  bool RemakeServes(size_t shared) {
+    if (!haveLastFrame || shared == 0 || damage.whole()) return false;
+    damage.AddPaintedFrom(lastFrame, shared);
+    return damage.Worthwhile();
+  }
+  // A frame drawn from the first command in the damaged boxes starts there from what clearing
+  // the whole picture leaves (the boxes lie inside the viewport).
+  void ClearDamage(const DrawList& list) {
+    SyncSdl();
+    if (BackgroundCovers(list)) return;
+    const Color& cc = list.clearColor;
+    const Uint32 colour = SDL_MapRGBA(surface->format, To8(cc.r), To8(cc.g), To8(cc.b), 255);
+    SDL_Rect clip;
+    SDL_GetClipRect(surface, &clip);
+    SDL_SetClipRect(surface, nullptr);
+    for (const SDL_Rect& b : damage.boxes()) {
+      SDL_FillRect(surface, &b, colour);
+      Touch(b);
+    }
+    SDL_SetClipRect(surface, &clip);
+  }
+
   // The first command is an untinted opaque sprite over the whole viewport (a background):
   // clearing under it would be wasted.
   bool BackgroundCovers(const DrawList& list) {
@@ -1588,6 +1630,12 @@ struct SdlVideo::Impl {
       assert(!layer.borrowedBands);  // borrowing needs base at the surface's size
       base.pixels.assign(surfaceBytes, 0);
       base.commands = 0;
+    }
+    // And the layer's, made the picture on the surface: the next frame makes its layer from the
+    // damage (RemakeServes) without copying a screen's worth into pages it has yet to touch.
+    if (layer.pixels.size() != surfaceBytes) {
+      LayerFromSurface();
+      layer.commands = 0;
     }
     LoadTexturesOf(list);
     ConvertVertices(list);
@@ -1639,6 +1687,7 @@ struct SdlVideo::Impl {
     // (or moved further) at the end of what this frame shares with the last one.
     constexpr size_t kNoLayer = SIZE_MAX;
     size_t start = 0, keepAt = kNoLayer;
+    bool remaking = false;  // see RemakeServes
     const Dimmed last = dimmed;  // only the next frame can take it
     dimmed = {};
     if (surface && options.layerCache) {
@@ -1673,6 +1722,10 @@ struct SdlVideo::Impl {
         changedBase.All();
         PutBackAround(OpaqueCover(list, layer.commands, shared > layer.commands ? shared : list.commands.size()));
         start = layer.commands;
+      } else if (RemakeServes(shared)) {
+        LayerFromSurface();
+        layer.commands = 0;  // until the boxes are drawn up to `shared`
+        remaking = true;
       } else {
         layer.commands = 0;
         layer.Own();
@@ -1680,10 +1733,14 @@ struct SdlVideo::Impl {
       if (base.commands && base.commands > shared) base.commands = 0;
       if (shared > start) keepAt = shared;
     }
+    if (remaking) damagePass = 0;
     cachedCommands = start;
     damagedPixels = damagePass != SIZE_MAX ? damage.area() : 0;
 
-    if (start == 0) {
+    if (remaking) {
+      ClearDamage(list);
+      SDL_RenderSetViewport(renderer, &viewport);
+    } else if (start == 0) {
       TouchAll();
       const Color& cc = list.clearColor;
       const bool full = viewport.x == 0 && viewport.y == 0 && viewport.w == outW && viewport.h == outH;
@@ -1720,7 +1777,11 @@ struct SdlVideo::Impl {
     const auto& cmds = list.commands;
     for (size_t ci = damagePass != SIZE_MAX && !BeginDamagePass(0) ? cmds.size() : start;
          ci < cmds.size() || NextDamagePass(ci, start);) {
-      if (ci == keepAt) SaveLayer(ci);
+      if (ci == keepAt && damagePass == SIZE_MAX) SaveLayer(ci);
+      if (ci == keepAt && damagePass != SIZE_MAX) {  // remaking: the layer's part in this box
+        SyncSdl();
+        CopyRect(damage.boxes()[damagePass], false);
+      }
       const DrawCommand& c = cmds[ci];
       if (damagePass != SIZE_MAX && !damage.Touches(ci, damage.boxes()[damagePass]) &&
           (c.kind == DrawCommand::Kind::Triangles || c.kind == DrawCommand::Kind::Text)) {
@@ -1792,6 +1853,7 @@ struct SdlVideo::Impl {
     }
     if (surface) {
       if (keepAt == cmds.size()) SaveLayer(keepAt);
+      else if (remaking) layer.commands = keepAt;
       SyncSdl();  // the surface holds the whole frame when Render returns
       if (layer.borrowedBands) OwnWhileTimeAllows(began);
       lastFrame = list;
