@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/common/App.h"
 #include "board/GameControl.h"
@@ -44,8 +46,10 @@ class BenchAssets {
 };
 
 // A fresh world on the game scene of `level` (or on another scene with that stored level),
-// headless at 1080x1920 with a fixed seed. An empty `assets` plays the shipped ones.
-inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1) {
+// headless at 1080x1920 with a fixed seed. An empty `assets` plays the shipped ones; `prefs`
+// are stored as well.
+inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1,
+                           const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
   engine::World::Get().Reset();
   engine::Screen::SetSize(1080, 1920);
   app::AppOptions o;
@@ -54,6 +58,7 @@ inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1) 
   o.seed = 7;
   o.assets = assets;
   o.prefs = {{"Level", std::to_string(level)}};
+  o.prefs.insert(o.prefs.end(), prefs.begin(), prefs.end());
   return app::Boot(o);
 }
 

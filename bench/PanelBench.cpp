@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchAssets.h"
@@ -41,6 +42,9 @@ constexpr int kLevel = 4;
 // The tips only come up for a booster the player can arm: the bomb is unlocked from level 8,
 // and level 9 has neither a tutorial nor an introduction in front of the board.
 constexpr int kTipsLevel = 9;
+// The bomb's introduction belongs to its unlock level. The game shows it in the level's first
+// frame; the bench plays the level with it seen and opens it again in the middle.
+constexpr int kIntroLevel = 8;
 
 // One small level: the top row's three reds win it when `reds` is 3; with 6 the one move runs
 // out first and the level is lost.
@@ -75,7 +79,9 @@ const char* PathOf(Panel p) {
 }
 
 bool EndsTheLevel(Panel p) { return p == Panel::Victory || p == Panel::LoseOffer || p == Panel::LoseFinal; }
-int LevelOf(Panel p) { return p == Panel::BoosterTips ? kTipsLevel : kLevel; }
+int LevelOf(Panel p) {
+  return p == Panel::BoosterTips ? kTipsLevel : p == Panel::BoosterIntro ? kIntroLevel : kLevel;
+}
 
 class Session {
  public:
@@ -89,7 +95,9 @@ class Session {
     if (!OpenBenchVideo(video_)) return false;
     engine::Log::SetLevel(engine::LogLevel::Warning);
     engine::Input::Reset();
-    if (!BootBenchLevel(assets_.dir(), LevelOf(which_))) return false;
+    std::vector<std::pair<std::string, std::string>> prefs;
+    if (which_ == Panel::BoosterIntro) prefs.emplace_back("bombLevel", "1");
+    if (!BootBenchLevel(assets_.dir(), LevelOf(which_), 1, prefs)) return false;
     assist::SetHintOn(hint_);
     for (int i = 0; i < 600 && !(engine::Inspect::settled() && engine::Inspect::settled()()); ++i) Frame();
     for (int i = 0; i < 30; ++i) Frame();
@@ -178,8 +186,7 @@ class Session {
         if (pb) pb->ShowShopPanel(GameModel::Around);
         break;
       case Panel::BoosterIntro:
-        // The introduction is due on the bomb's unlock level until it has been shown.
-        engine::PlayerPrefs::SetInt("Level", 8);
+        // Due again once its flag is gone.
         engine::PlayerPrefs::DeleteKey("bombLevel");
         if (pb) pb->ShowNocieTips();
         break;

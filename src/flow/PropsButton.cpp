@@ -38,6 +38,13 @@ int StoredLevel() { return PlayerPrefs::GetInt(LocalData::Level, 0); }
 
 bool UnlockedAt(const PropsButton::Kind& kind, int level) { return level >= kind.unlockLevel; }
 
+// The booster whose unlock level `level` is, the one its introduction is about; -1 for none.
+int UnlockedHere(int level) {
+  for (size_t k = 0; k < std::size(kKinds); ++k)
+    if (kKinds[k].unlockLevel == level) return int(k);
+  return -1;
+}
+
 void HideChildren(GameObject* g) {
   if (g)
     for (GameObject* c : g->children()) c->SetActive(false);
@@ -263,28 +270,31 @@ void PropsButton::CloseTips(GameModel gameModel) {
   UpdatePropsCount(gameModel, -1);
 }
 
+std::string PropsButton::IntroductionHere() const {
+  const int k = UnlockedHere(StoredLevel());
+  return k < 0 ? std::string() : ContextStr[size_t(k)];
+}
+
 bool PropsButton::ShowNocieTips() {
-  const int L = StoredLevel();
-  for (size_t k = 0; k < std::size(kKinds); ++k) {
-    const Kind& kind = kKinds[k];
-    if (L != kind.unlockLevel || PlayerPrefs::HasKey(kind.flagKey)) continue;
-    if (!NovicTips) {
-      // Without the panel there is nothing to close and the level would never start; the
-      // flag stays unset so the introduction comes when the panel is there.
-      engine::Log::Warning("PropsButton: no introduction panel in the scene; level starts at once");
-      return false;
-    }
-    if (GameObject* panel = NovicTips->parent()) panel->SetActive(true);
-    NovicTips->SetActive(true);
-    GameObject* icons = NovicTips->FindChild("Icon");
-    HideChildren(icons);
-    if (GameObject* icon = icons ? icons->FindChild(kind.icon) : nullptr) icon->SetActive(true);
-    if (GameObject* c = NovicTips->FindChild("ContentText"))
-      if (auto* t = c->GetComponent<engine::Text>()) t->text = ContextStr[k];
-    PlayerPrefs::SetInt(kind.flagKey, 1);
-    return true;
+  const int k = UnlockedHere(StoredLevel());
+  if (k < 0) return false;
+  const Kind& kind = kKinds[k];
+  if (PlayerPrefs::HasKey(kind.flagKey)) return false;
+  if (!NovicTips) {
+    // Without the panel there is nothing to close and the level would never start; the
+    // flag stays unset so the introduction comes when the panel is there.
+    engine::Log::Warning("PropsButton: no introduction panel in the scene; level starts at once");
+    return false;
   }
-  return false;
+  if (GameObject* panel = NovicTips->parent()) panel->SetActive(true);
+  NovicTips->SetActive(true);
+  GameObject* icons = NovicTips->FindChild("Icon");
+  HideChildren(icons);
+  if (GameObject* icon = icons ? icons->FindChild(kind.icon) : nullptr) icon->SetActive(true);
+  if (GameObject* c = NovicTips->FindChild("ContentText"))
+    if (auto* t = c->GetComponent<engine::Text>()) t->text = IntroductionHere();
+  PlayerPrefs::SetInt(kind.flagKey, 1);
+  return true;
 }
 
 void PropsButton::ShowShopPanel(GameModel gameModel) {

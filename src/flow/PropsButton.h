@@ -79,6 +79,9 @@ class PropsButton : public SceneSingleton<PropsButton> {
   // What the tips panel can say in this scene: the descriptions of the boosters unlocked at
   // the stored level, in the order bomb, rocket, swap.
   std::vector<std::string> UnlockedDescriptions() const;
+  // The description the introduction gives in this scene: the booster unlocked at exactly the
+  // stored level, whether or not it has been introduced; empty below, between and past those.
+  std::string IntroductionHere() const;
   static constexpr int kFreeOnUnlock = 3;
   int CountOf(GameModel m) const;
 

@@ -142,12 +142,14 @@ void MakeTipsAhead(GameObject* tips, const PropsButton& pb) {
   for (const std::string& text : pb.UnlockedDescriptions()) TipsLine(ahead, "Line" + std::to_string(k++), text);
 }
 
-GameObject* MakeIntroduction(GameObject* root) {
+// The introduction's description is given as it opens, after the scene's preparation; on the
+// level that unlocks a booster it starts as that booster's, so the preparation lays it out.
+GameObject* MakeIntroduction(GameObject* root, const std::string& description) {
   GameObject* panel = MakeBackdrop(root, "PropsIntroPanel");
   GameObject* body = MakeCard(panel, "NovicTips", {0, 40}, {900, 1000});
   MakeInk(body, "Title", {0.5f, 1}, {0, -105}, {820, 120}, "New booster!", 84);
   MakeIcons(body, {0, 150}, 280);
-  AddText(MakeRect(body, "ContentText", {0.5f, 0.5f}, {0, -110}, {780, 170}), "", 56, kInk);
+  AddText(MakeRect(body, "ContentText", {0.5f, 0.5f}, {0, -110}, {780, 170}), description, 56, kInk);
   Button* play = MakeButton(body, "Close", "Sprites/UI/button_green", {0.5f, 0}, {0, 130}, {420, 140}, "Play", 62);
   play->gameObject()->FindChild("Text")->SetName("Text-Play");
   panel->AddComponent<PropsIntroPanel>();
@@ -163,8 +165,8 @@ void BuildProps(GameObject* ui) {
   MakeBar(root, locks);
   Text* content = MakeTips(root);
   MakeShop(root);
-  GameObject* intro = MakeIntroduction(root);
   auto* pb = root->AddComponent<PropsButton>();
+  GameObject* intro = MakeIntroduction(root, pb->IntroductionHere());
   pb->PropsMask = locks;
   pb->ContentText = content;
   MakeTipsAhead(content->gameObject()->parent(), *pb);

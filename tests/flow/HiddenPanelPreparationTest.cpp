@@ -13,8 +13,10 @@
 #include "PanelHarness.h"
 #include "flow/LevelTargetManager.h"
 #include "flow/LosePanel.h"
+#include "flow/PropsButton.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/RenderHooks.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/TextRenderer.h"
@@ -77,7 +79,7 @@ namespace {
 
 // Panels that take some of their texts only as they open: the victory panel its title and
 // total, the settings panel the language's name, the tips strip the armed booster's
-// description. The scene sets those texts (or hidden copies of them) while it loads, so that
+// description, the introduction the unlocked booster's. The scene sets those texts (or hidden copies of them) while it loads, so that
 // the preparation lays them out too and the first opening makes no label.
 class TextsSetOnOpeningTest : public PanelTest {
  protected:
@@ -134,6 +136,14 @@ TEST_F(TextsSetOnOpeningTest, AFirstOpeningMakesNoLabel) {
       {"rocket's tips", 16, {}, [] { Tap("GameUI/PropsButton/Props/Rocket/SameRowColDestory_btn"); },
        "GameUI/PropsButton/Tips", 10},
       {"swap's tips", 26, {}, [] { Tap("GameUI/PropsButton/Props/Swap/Swap_btn"); }, "GameUI/PropsButton/Tips", 10},
+      // On its unlock level, introduced before: opened again as a fresh player's first frame
+      // would, with the description of that level's booster.
+      {"rocket's introduction", 15, {{"rocketLevel", "1"}},
+       [] {
+         engine::PlayerPrefs::DeleteKey("rocketLevel");
+         ASSERT_TRUE(PropsButton::instance()->ShowNocieTips());
+       },
+       "GameUI/PropsButton/PropsIntroPanel", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -481,6 +481,64 @@ TEST_F(TextRendererTest, AFontSetToANewSizeDrawsAsOneOpenedAtIt) {
   }
 }
 
+// A kept label leaves out the rows of its surface with no ink, whatever of the line box its
+// text uses: an accent above, a descender below, an outline, a second line. What is left must
+// land where the whole surface would: "HH" is drawn to the same pixels on its own and in front
+// of a letter that reaches higher or lower, in every vertical alignment.
+TEST_F(TextRendererTest, AKeptLabelWithoutItsBlankRowsDrawsWhereTheWholeOneWould) {
+  TextRenderer kept(nullptr);
+  kept.KeepPixels(true);
+  constexpr int kView = 400;
+  // The label's alpha over the viewport (y down), as Place puts it there.
+  auto placed = [&](const DrawCommand& c, SDL_Rect& at) {
+    std::vector<uint8_t> alpha(size_t(kView) * kView, 0);
+    uint8_t mod[4];
+    const SDL_Surface* s = kept.Place(c, kView, at, mod, true);
+    if (!s) return alpha;
+    EXPECT_EQ(at.w, s->w);
+    EXPECT_EQ(at.h, s->h);
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const int vx = at.x + x, vy = at.y + y;
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        if (vx >= 0 && vy >= 0 && vx < kView && vy < kView) alpha[size_t(vy) * kView + size_t(vx)] = row[x] >> 24;
+      }
+    return alpha;
+  };
+  for (bool outline : {false, true})
+    for (TextAlign align : {TextAlign::UpperLeft, TextAlign::MiddleLeft, TextAlign::LowerLeft}) {
+      SCOPED_TRACE(std::string(outline ? "outlined" : "plain") + ", alignment " + std::to_string(int(align)));
+      auto label = [&](const std::string& t) {
+        DrawCommand c = Line(t, 60);
+        c.rect = {20, 100, 360, 200};
+        c.align = align;
+        c.outline = outline;
+        c.outlineWidth = 3;
+        c.outlineColor = Color(0.2f, 0, 0.4f, 1);
+        return c;
+      };
+      SDL_Rect at;
+      const std::vector<uint8_t> alone = placed(label("HH"), at);
+      const int whole = Measure(kept.Rasterise(label("HH"))).h;
+      EXPECT_LT(at.h, whole) << "the rows above the capitals are left out";
+      EXPECT_GT(at.h, 0);
+      // The columns of "HH" short of its last two, which a following letter's ink may reach.
+      int right = 0;
+      for (int y = 0; y < kView; ++y)
+        for (int x = 0; x < kView; ++x)
+          if (alone[size_t(y) * kView + size_t(x)]) right = std::max(right, x);
+      ASSERT_GT(right, 40);
+      for (const char* longer : {"HHÉ", "HHg", "HHÉg"}) {
+        SCOPED_TRACE(longer);
+        const std::vector<uint8_t> with = placed(label(longer), at);
+        int differ = 0;
+        for (int y = 0; y < kView; ++y)
+          for (int x = 0; x < right - 1; ++x) differ += alone[size_t(y) * kView + size_t(x)] != with[size_t(y) * kView + size_t(x)];
+        EXPECT_EQ(differ, 0);
+      }
+    }
+}
+
 // A broken fonts list costs the other scripts, never the game: Latin still draws and the
 // problem is named.
 TEST(TextFonts, AMalformedFontsListIsReportedAndLatinStillDraws) {

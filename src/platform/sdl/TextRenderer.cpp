@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -446,6 +447,27 @@ struct TextRenderer::Impl : RunMeasure {
     f.kept.emplace_back(px, key);
   }
 
+  // The rows of a label's surface above and below its ink: the line box's room for accents
+  // and descenders that most texts leave empty, a third of a label's rows. Drawn, they blend
+  // nothing, but every frame of a grow stretches them, so a kept label leaves them out and
+  // its pads say where the box lies (the pads may go negative). Null and blank surfaces stay.
+  static SDL_Surface* CropToInk(SDL_Surface* s, Pads& pads, bool& borrowed) {
+    if (!s) return s;
+    assert(s->format->format == SDL_PIXELFORMAT_ARGB8888);
+    const auto [top, bottom] = InkRows(s);
+    if (bottom <= top || (top == 0 && bottom == s->h)) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, bottom - top, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return s;
+    for (int y = top; y < bottom; ++y)
+      std::memcpy(static_cast<uint8_t*>(out->pixels) + (y - top) * out->pitch,
+                  static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+    pads.top -= top;
+    pads.bottom -= s->h - bottom;
+    if (!borrowed) SDL_FreeSurface(s);
+    borrowed = false;
+    return out;
+  }
+
   // `*scale` is set to the factor the label's pixels are to be drawn at (1 unless a stand-in).
   const LabelTexture* Acquire(const DrawCommand& c, bool exact = true, float* scale = nullptr) {
     SyncLanguage();
@@ -464,7 +486,7 @@ struct TextRenderer::Impl : RunMeasure {
     t.tinted = !c.outline;
     bool borrowed = false;
     Pads pads;
-    SDL_Surface* surf = Compose(c, t.tinted, &pads, &borrowed);
+    SDL_Surface* surf = CropToInk(Compose(c, t.tinted, &pads, &borrowed), pads, borrowed);
     t.padX = pads.x;
     t.padTop = pads.top;
     t.padBottom = pads.bottom;
@@ -596,8 +618,10 @@ SDL_Rect LabelRect(const LabelTexture& e, const DrawCommand& c, int viewHeight, 
   const float bw = w - 2 * padX, bh = h - padTop - e.padBottom * scale;
   float x = col == 0 ? left : col == 1 ? left + (c.rect.w - bw) * .5f : left + c.rect.w - bw;
   float y = row == 0 ? top : row == 1 ? top + (c.rect.h - bh) * .5f : top + c.rect.h - bh;
-  return {static_cast<int>(std::lround(x - padX)), static_cast<int>(std::lround(y - padTop)),
-          std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+  // Each edge rounded where it falls, so none is more than half a pixel from its place.
+  const int l = static_cast<int>(std::lround(x - padX)), t = static_cast<int>(std::lround(y - padTop));
+  const int r = static_cast<int>(std::lround(x - padX + w)), b = static_cast<int>(std::lround(y - padTop + h));
+  return {l, t, std::max(1, r - l), std::max(1, b - t)};
 }
 }  // namespace
 
