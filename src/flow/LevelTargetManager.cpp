@@ -9,6 +9,7 @@
 #include "board/EffectPool.h"
 #include "board/GameControl.h"
 #include "flow/LevelErrorToast.h"
+#include "flow/PanelAds.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -273,6 +274,11 @@ void LevelTargetManager::StoreWin() {
   int total = PlayerPrefs::GetInt(LocalData::StarCount, 0);
   PlayerPrefs::SetInt(LocalData::TempStarCount, earnedStars_);
   PlayerPrefs::SetInt(LocalData::StarCount, SaturatingAdd(total, earnedStars_));
+  // The level ended here, so it is reported here and not when the panel comes up seconds
+  // later: a player who leaves during the stars' flight is still counted as having passed
+  // it, and the report's stored counters (a committed write each) do not fall in the frame
+  // the victory panel opens in.
+  PanelAds::LevelEnd(L, true);
   // A level's end is a safe point: the store's file alone then holds the win, and its backup
   // is refreshed.
   PlayerPrefs::Save();

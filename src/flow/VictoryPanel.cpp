@@ -58,7 +58,6 @@ void VictoryPanel::OnEnable() {
   if (DoubleStarBtn) DoubleStarBtn->interactable = true;
   if (NextLevelBtn) NextLevelBtn->interactable = true;
   PlayStartAnim();
-  PanelAds::LevelEnd(level_, true);
 }
 
 // Called as the scene loads: none of the level's stars is stored yet, so the stored total is

@@ -1,8 +1,9 @@
 #pragma once
 // The panel at the end of a won level. The referee has already stored the win (the next level
-// and the level's stars in the lasting total) when it decided it; this panel shows what is
-// stored: the level just won, and the total counted up from before this level's stars to
-// what the store holds. It offers to add the level's stars a second time for a rewarded video.
+// and the level's stars in the lasting total) and reported the level's end when it decided
+// it; this panel shows what is stored: the level just won, and the total counted up from
+// before this level's stars to what the store holds. It offers to add the level's stars a
+// second time for a rewarded video.
 //
 // Shown once per won level; its opening steps run each time its object is shown.
 #include <functional>

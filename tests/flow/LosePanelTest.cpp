@@ -44,12 +44,6 @@ class LosePanelTest : public PanelTest {
         return true;
     return false;
   }
-  static int LevelEnds(int result) {
-    int n = 0;
-    for (const auto& e : Orvane::ServicesDump::Events(50))
-      if (e["name"] == "C_Game_Level_End" && e["params"].value("result", -1) == result) ++n;
-    return n;
-  }
 };
 
 TEST_F(LosePanelTest, ContinueForCoinsNeedsAHundredAndIsOfferedOncePerLevel) {

@@ -126,6 +126,13 @@ class PanelTest : public GameSceneTest {
                     a["position"].get<std::string>());
     return out;
   }
+  // Level ends reported to the analytics (result 1 a pass, 0 a failure) among the last events.
+  static int LevelEnds(int result) {
+    int n = 0;
+    for (const auto& e : Orvane::ServicesDump::Events(1000))
+      if (e["name"] == "C_Game_Level_End" && e["params"].value("result", -1) == result) ++n;
+    return n;
+  }
   static int Count(const std::vector<std::string>& v, const std::string& s) {
     return int(std::count(v.begin(), v.end(), s));
   }

@@ -43,6 +43,34 @@ TEST_F(VictoryPanelTest, TheWinIsStoredTheMomentItIsDecidedAndThePanelShowsIt) {
   EXPECT_EQ(Pref("Level"), 5);
 }
 
+TEST_F(VictoryPanelTest, TheLevelsPassIsReportedOnceTheMomentTheWinIsDecided) {
+  // Whether the player waits for the panel or leaves through the pause menu while the stars
+  // still fly in, the pass is reported once and no failure is.
+  for (bool leaves : {false, true}) {
+    SCOPED_TRACE(leaves);
+    StartLevel(4, 5);
+    const int passes = LevelEnds(1), failures = LevelEnds(0);
+    DragTopRow();
+    for (int f = 0; f < 120 && !Ref()->IsWinGame; ++f) Frames(1);
+    ASSERT_TRUE(Ref()->IsWinGame);
+    EXPECT_FALSE(Shown("GameUI/VictoryPanel"));
+    EXPECT_EQ(LevelEnds(1), passes + 1) << "reported with the win, before the panel";
+    if (leaves) {
+      Tap("GameUI/Pause");
+      Run(0.5f);
+      Tap("GameUI/PausePanel/Panel/Quit");
+      Frames(2);
+      EXPECT_EQ(engine::World::Get().activeScene(), 0);
+    } else {
+      for (int f = 0; f < 600 && !Shown("GameUI/VictoryPanel"); ++f) Frames(1);
+      ASSERT_TRUE(Shown("GameUI/VictoryPanel"));
+      Run(2.5f);
+    }
+    EXPECT_EQ(LevelEnds(1), passes + 1);
+    EXPECT_EQ(LevelEnds(0), failures);
+  }
+}
+
 TEST_F(VictoryPanelTest, CountUpTakesOneSecondWhateverTheStarsThenHalfASecond) {
   VictoryPanel* p = WinLevel(4, 0);
   Run(3.f);
