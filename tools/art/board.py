@@ -113,9 +113,13 @@ def line(w=64, h=32):
     return c.image()
 
 
-def backdrop(size=64):
-    c = Canvas(size, size, ss=1)
-    c.paint(np.ones_like(c.X), '#0a0620', 0.62)
+def backdrop(size=128):
+    """The dark tile behind a linked ball (drawn 0.7 units wide, a cell's pitch). It is a
+    little larger than the cell's own rounded tile and keeps the cell's rounding, concentric,
+    so a chain reads as a row of darkened cells; neighbours keep a hair of gap, as cells do."""
+    c = Canvas(size, size)
+    m = 4
+    c.paint(RRect(m, m, size - m, size - m, 23).mask(c), '#0a0620', 0.62)
     return c.image()
 
 
