@@ -315,4 +315,45 @@ TEST(ImageLoadTest, ImagesDecodedAheadAndNotDrawnStayUnderTheirBound) {
   Resources::SetRoot(root);
 }
 
+// A page beside the one shown (a scroll view's) draws nothing, so its images wait until the
+// frame is out; one across the edge draws its visible part, and the page drawn in view later
+// looks as it would have.
+TEST(ImageLoadTest, ImagesWhollyOffViewLoadAfterTheFrameAndDrawWhenTheyComeIn) {
+  TempDir dir;
+  const std::string root = Resources::Root();
+  ASSERT_TRUE(WriteFilledImages(dir.path / "Sprites/OffView", 3, 40, 40, 100));
+  Resources::SetRoot(dir.path.string());
+  auto id = [](int i) { return TextureRegistry::Id("Sprites/OffView/" + std::to_string(i)); };
+  auto colour = [](int i) { return uint32_t(100 * i) << 16 | 0x3070u; };
+  auto frame = [&](SdlVideo& video, bool page, Vector2 pageAt) {
+    DrawList l;
+    l.clearColor = Color::RGBA8(0, 0, 0);
+    l.AddQuad(id(0), {50, 50}, {40, 40}, 0, Color::white());
+    l.AddQuad(id(2), {175, 100}, {40, 40}, 0, Color::white());  // half of it in view
+    if (page) l.AddQuad(id(1), pageAt, {40, 40}, 0, Color::white());
+    video.Render(l);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(video.ReadPixels(px, w, h));
+    return px;
+  };
+  SdlVideo video, without;
+  ASSERT_TRUE(video.Open(Offscreen180x320()));
+  ASSERT_TRUE(without.Open(Offscreen180x320()));
+  const std::vector<uint32_t> px = frame(video, true, {300, 50});
+  EXPECT_EQ(video.lastOffViewLoaded(), 1u);
+  EXPECT_EQ(px, frame(without, false, {}));
+  ASSERT_EQ(px.size(), size_t(180 * 320));
+  EXPECT_EQ(px[size_t((320 - 50) * 180 + 50)] & 0xFFFFFFu, colour(0));
+  EXPECT_EQ(px[size_t((320 - 100) * 180 + 170)] & 0xFFFFFFu, colour(2));
+
+  const std::vector<uint32_t> in = frame(video, true, {120, 200});
+  EXPECT_EQ(video.lastOffViewLoaded(), 0u);
+  ASSERT_EQ(in.size(), size_t(180 * 320));
+  EXPECT_EQ(in[size_t((320 - 200) * 180 + 120)] & 0xFFFFFFu, colour(1));
+  video.Close();
+  without.Close();
+  Resources::SetRoot(root);
+}
+
 }  // namespace

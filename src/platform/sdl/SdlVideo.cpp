@@ -622,6 +622,8 @@ struct SdlVideo::Impl {
     size_t bytes() const { return size_t(job.shape.w) * size_t(job.shape.h) * 4; }
   };
   std::unordered_map<TextureId, std::unique_ptr<Ahead>> ahead;
+  bool offViewUnloaded = false;  // the frame left out images lying off view not loaded yet
+  size_t offViewLoaded = 0;      // of those, loaded once the frame was out
   std::deque<Ahead*> aheadQueue;
   std::mutex aheadMutex;
   std::condition_variable aheadChanged;  // a job queued, a job done, or the threads to stop
@@ -740,18 +742,52 @@ struct SdlVideo::Impl {
     aheadHeld = 0;
   }
 
+  // A command wholly outside the viewport draws nothing: a scroll view's pages beside the one
+  // shown (the main scene's shop and skins, with dozens of labels and a screen-sized image
+  // per skin). Drawn in software, it is not drawn at all, so nothing is loaded, scaled or
+  // laid out for it. A label's box gets a margin of its own size, for text running past it.
+  bool OffView(const DrawList& list, const DrawCommand& c) const {
+    float x0, y0, x1, y1;
+    if (c.kind == DrawCommand::Kind::Text) {
+      const float mx = c.rect.w, my = c.rect.h + c.fontSize;
+      x0 = c.rect.x - mx, x1 = c.rect.x + c.rect.w + mx, y0 = c.rect.y - my, y1 = c.rect.y + c.rect.h + my;
+    } else if (c.kind == DrawCommand::Kind::Triangles && c.vertexCount > 0 &&
+               size_t(c.firstVertex) + c.vertexCount <= list.vertices.size()) {
+      const DrawVertex* v = list.vertices.data() + c.firstVertex;
+      x0 = x1 = v[0].pos.x, y0 = y1 = v[0].pos.y;
+      for (uint32_t i = 1; i < c.vertexCount; ++i) {
+        x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+      }
+    } else {
+      return false;
+    }
+    return x1 < 0 || y1 < 0 || x0 > float(viewport.w) || y0 > float(viewport.h);
+  }
+
   // The images a frame draws that are not loaded yet, decoded side by side: a scene's first
   // frame needs dozens, one full-screen background alone takes tens of milliseconds, and the
   // player waits for all of them. The largest start first. What cannot be read here (other
   // kinds of file, damaged ones) is left to Texture(), one at a time, which reports it.
-  void LoadTexturesOf(const DrawList& list) {
+  // Drawn in software, what lies off view is left out (`offViewUnloaded`: images were); with
+  // `offViewToo` that is what is loaded, and its labels laid out, for when it scrolls in.
+  void LoadTexturesOf(const DrawList& list, bool offViewToo = false) {
     std::vector<DecodeJob> jobs;
     std::vector<TextureId> decodedAhead;
+    const bool cull = software && surface;
+    offViewUnloaded = false;
     for (const DrawCommand& c : list.commands) {
       if (c.kind != DrawCommand::Kind::Triangles || c.texture < 0) continue;
-      if (static_cast<size_t>(c.texture) < textures.size() &&
-          textures[static_cast<size_t>(c.texture)].state != TextureSlot::Unloaded)
-        continue;
+      const bool unloaded = static_cast<size_t>(c.texture) >= textures.size() ||
+                            textures[static_cast<size_t>(c.texture)].state == TextureSlot::Unloaded;
+      if (cull) {
+        const bool off = OffView(list, c);
+        if (off != offViewToo) {
+          offViewUnloaded = offViewUnloaded || (off && unloaded);
+          continue;
+        }
+      }
+      if (!unloaded) continue;
       if (ahead.count(c.texture)) {
         if (std::find(decodedAhead.begin(), decodedAhead.end(), c.texture) == decodedAhead.end())
           decodedAhead.push_back(c.texture);
@@ -782,16 +818,17 @@ struct SdlVideo::Impl {
     if (work.size() >= 2 || !decodedAhead.empty()) decode();
     // While the largest images are still being decoded, this thread lays out and rasterises
     // the frame's labels, which the drawing would otherwise do after the wait.
-    if (text && surface && software && (!threads.empty() || !decodedAhead.empty())) {
+    if (text && surface && software && (!threads.empty() || !decodedAhead.empty() || offViewToo)) {
       SDL_Rect at;
       uint8_t m[4];
       for (const DrawCommand& c : list.commands)
-        if (c.kind == DrawCommand::Kind::Text) text->Place(c, viewport.h, at, m);
+        if (c.kind == DrawCommand::Kind::Text && (!cull || OffView(list, c) == offViewToo)) text->Place(c, viewport.h, at, m);
     }
     for (std::thread& t : threads) t.join();
     for (DecodeJob* j : work)
       if (j->read == PngRead::Done) SettleJob(*j);
     for (TextureId id : decodedAhead) TakeAhead(id);
+    if (offViewToo) offViewLoaded = jobs.size() + decodedAhead.size();
   }
 
   // The slot's SDL texture, made on first use from its pixels; null when SDL cannot make it.
@@ -1265,6 +1302,7 @@ struct SdlVideo::Impl {
   // become blits and fills here; whatever is left (lines, gradients, skewed quads) still goes
   // through SDL_RenderGeometry, in order.
   void DrawSoftware(const DrawList& list, const DrawCommand& c) {
+    if (c.texture >= 0 && surface && OffView(list, c)) return;
     TextureSlot* tex = Texture(c.texture);
     uint32_t first = c.firstVertex, count = c.vertexCount - c.vertexCount % 3;
     const DrawVertex* dv = list.vertices.data();
@@ -1406,6 +1444,7 @@ struct SdlVideo::Impl {
       if (c.kind != DrawCommand::Kind::Triangles || depth > 0 ||
           size_t(c.firstVertex) + c.vertexCount > list.vertices.size())
         continue;
+      if (OffView(list, c)) continue;
       TextureSlot* tex = c.texture == kNoTexture ? nullptr : Texture(c.texture);
       if (c.texture != kNoTexture && (!tex || !tex->pixels)) continue;
       for (uint32_t b = c.firstVertex; b + 6 <= c.firstVertex + c.vertexCount; b += 6) {
@@ -1676,6 +1715,7 @@ struct SdlVideo::Impl {
     geometryCalls = 0;
     ++frame;
     if (text && software) text->NextFrame();
+    offViewLoaded = 0;
     LoadTexturesOf(list);
     ForgetStaleScaled();
     SDL_RenderSetViewport(renderer, nullptr);
@@ -1816,7 +1856,7 @@ struct SdlVideo::Impl {
           continue;
         }
         case DrawCommand::Kind::Text:
-          if (text && surface && software) {
+          if (text && surface && software && !OffView(list, c)) {
             SDL_Rect at;
             uint8_t m[4];
             if (const SDL_Surface* px = text->Place(c, viewport.h, at, m)) {
@@ -2076,6 +2116,9 @@ void SdlVideo::Render(const DrawList& list) {
     SDL_RenderPresent(m.renderer);
   }
   m.frameDone = std::chrono::steady_clock::now();
+  // What the frame left off view (a scene's pages beside the one shown), which a swipe brings
+  // in: loaded once the frame is on screen, so the scene shows up first.
+  if (m.offViewUnloaded) m.LoadTexturesOf(list, true);
   // A scene that has just loaded asks for its hidden panels; made ready after the first frame
   // it draws, in the frame the player waits for the scene anyway, but once that frame is on
   // screen: the scene shows up first.
@@ -2152,6 +2195,7 @@ size_t SdlVideo::imagesAheadHeldBytes() const {
   return impl_->aheadHeld;
 }
 size_t SdlVideo::imagesAheadHeldMost() { return Impl::kAheadHeldMost; }
+size_t SdlVideo::lastOffViewLoaded() const { return impl_->offViewLoaded; }
 const SdlVideo::Preparation& SdlVideo::lastPreparation() const { return impl_->prepared; }
 std::chrono::steady_clock::time_point SdlVideo::lastFrameDone() const { return impl_->frameDone; }
 

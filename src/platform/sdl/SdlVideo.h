@@ -131,6 +131,9 @@ class SdlVideo {
   // many were asked for.
   size_t imagesAheadHeldBytes() const;
   static size_t imagesAheadHeldMost();
+  // Images the last frame left out, as they lay wholly off view (a page beside the one shown),
+  // and loaded once that frame was out, for when they come into view.
+  size_t lastOffViewLoaded() const;
   // What was made ready for hidden panels when the scene asked (RenderHooks), and its cost.
   struct Preparation {
     int pieces = 0, labels = 0;
