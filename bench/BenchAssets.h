@@ -47,9 +47,11 @@ class BenchAssets {
 
 // A fresh world on the game scene of `level` (or on another scene with that stored level),
 // headless at 1080x1920 with a fixed seed. An empty `assets` plays the shipped ones; `prefs`
-// are stored as well.
+// are stored as well. With a `dataDir` the store and the event log are files there, as in the
+// game, so every committed write pays for its sync; without, both are in memory.
 inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1,
-                           const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
+                           const std::vector<std::pair<std::string, std::string>>& prefs = {},
+                           const std::string& dataDir = "") {
   engine::World::Get().Reset();
   engine::Screen::SetSize(1080, 1920);
   app::AppOptions o;
@@ -59,6 +61,7 @@ inline bool BootBenchLevel(const std::string& assets, int level, int scene = 1,
   o.assets = assets;
   o.prefs = {{"Level", std::to_string(level)}};
   o.prefs.insert(o.prefs.end(), prefs.begin(), prefs.end());
+  o.dataDir = dataDir;
   return app::Boot(o);
 }
 

@@ -87,8 +87,9 @@ class Session {
  public:
   // With `hint`, the idle hint pulses on the board after 5 s, under whatever panel is up, and
   // every frame redraws the board and all above it; without, what is measured is the panel.
-  explicit Session(Panel p, bool hint = false)
-      : which_(p), hint_(hint), assets_(LevelOf(p), PanelLevel(p == Panel::Victory ? 3 : 6)) {}
+  // With `onDisk`, the store and the event log are files in the session's own folder.
+  explicit Session(Panel p, bool hint = false, bool onDisk = false)
+      : which_(p), hint_(hint), onDisk_(onDisk), assets_(LevelOf(p), PanelLevel(p == Panel::Victory ? 3 : 6)) {}
 
   // A fresh renderer on the level, settled, every frame drawn.
   bool Start() {
@@ -97,7 +98,8 @@ class Session {
     engine::Input::Reset();
     std::vector<std::pair<std::string, std::string>> prefs;
     if (which_ == Panel::BoosterIntro) prefs.emplace_back("bombLevel", "1");
-    if (!BootBenchLevel(assets_.dir(), LevelOf(which_), 1, prefs)) return false;
+    if (!BootBenchLevel(assets_.dir(), LevelOf(which_), 1, prefs, onDisk_ ? assets_.dir() + "/data" : ""))
+      return false;
     assist::SetHintOn(hint_);
     for (int i = 0; i < 600 && !(engine::Inspect::settled() && engine::Inspect::settled()()); ++i) Frame();
     for (int i = 0; i < 30; ++i) Frame();
@@ -199,6 +201,7 @@ class Session {
 
   Panel which_;
   bool hint_;
+  bool onDisk_;
   BenchAssets assets_;
   engine::SdlVideo video_;
   engine::DrawList list_;
@@ -261,12 +264,12 @@ void CloseFrames(benchmark::State& state, Panel which) {
 // The first opening in a session: each iteration a fresh renderer and level; the opening frame
 // ("open_") and every frame of the show that follows, the opening included ("show_"). The
 // scene has made its hidden panels ready when it loaded, as the game does ("prep_").
-void FirstOpening(benchmark::State& state, Panel which, int showFrames) {
+void FirstOpening(benchmark::State& state, Panel which, int showFrames, bool onDisk = false) {
   std::vector<double> opens, shows;
   engine::SdlVideo::Preparation prepared;
   for (auto _ : state) {
     state.PauseTiming();
-    Session s(which);
+    Session s(which, false, onDisk);
     bool started = s.Start();
     state.ResumeTiming();
     if (!started) {
@@ -313,6 +316,9 @@ void BM_SettingsPanelCloseFrame(benchmark::State& s) { CloseFrames(s, Panel::Set
 void BM_FirstVictoryPanel(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120); }
 void BM_FirstLoseOffer(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40); }
 void BM_FirstLoseFinal(benchmark::State& s) { FirstOpening(s, Panel::LoseFinal, 40); }
+// The level's end as the game pays for it: what it stores is committed to a file.
+void BM_FirstVictoryPanelOnDisk(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120, true); }
+void BM_FirstLoseOfferOnDisk(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40, true); }
 void BM_FirstSettingsPanel(benchmark::State& s) { FirstOpening(s, Panel::Settings, 24); }
 void BM_FirstPausePanel(benchmark::State& s) { FirstOpening(s, Panel::Pause, 24); }
 void BM_FirstBoosterShop(benchmark::State& s) { FirstOpening(s, Panel::BoosterShop, 24); }
@@ -339,6 +345,8 @@ BENCHMARK(BM_SettingsPanelCloseFrame)->Unit(benchmark::kMicrosecond)->Iterations
 BENCHMARK(BM_FirstVictoryPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseOffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseFinal)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstVictoryPanelOnDisk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstLoseOfferOnDisk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstSettingsPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstPausePanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstBoosterShop)->Unit(benchmark::kMillisecond)->Iterations(5);
