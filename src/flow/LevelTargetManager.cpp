@@ -416,8 +416,8 @@ void LevelTargetManager::UpdateStepCount() {
 
 void LevelTargetManager::CheckIsLoss() {
   if (step > 0 || IsWinGame) return;
+  // The panel takes the loss's safe point of the store.
   ShowChild(gameObject(), "LossPanel", true);
-  PlayerPrefs::Save();
 }
 
 void LevelTargetManager::Addstep(int i) {

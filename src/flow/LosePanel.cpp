@@ -61,6 +61,26 @@ void LosePanel::OnEnable() {
     MusicUtil::Instance()->PlayEffectMusic("game_fail");
   }
   OpenLose = !OpenLose;
+  // A loss is a safe point of the store: its file alone then holds the level, and its backup
+  // is refreshed. Every value is already committed, so nothing waits on it; taken a frame
+  // later, its syncs (1-2 ms on a disk) stay out of the opening frame, which draws the whole
+  // screen anew under the backdrop.
+  safePointDue_ = true;
+  StartCoroutine(SafePointAfterOpening());
+}
+
+// Closed, or its scene unloaded, before the next frame came: the safe point is not skipped.
+void LosePanel::OnDisable() { TakeSafePoint(); }
+
+Routine LosePanel::SafePointAfterOpening() {
+  co_await NextFrame();
+  TakeSafePoint();
+}
+
+void LosePanel::TakeSafePoint() {
+  if (!safePointDue_) return;
+  safePointDue_ = false;
+  PlayerPrefs::Save();
 }
 
 void LosePanel::ContinueFun() {

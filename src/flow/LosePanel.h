@@ -2,9 +2,10 @@
 // The panel of a level whose moves are gone. The first time in a level it offers 3 more moves
 // for 100 coins or a rewarded video, beside a copy of the target tiles as they stood; the next
 // time it opens on its final page, where retrying or leaving costs a heart.
-#include "platform/GameObject.h"
-#include "platform/ui/Button.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/ui/Button.h"
 
 class LosePanel : public engine::Component {
  public:
@@ -21,6 +22,7 @@ class LosePanel : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
   void ContinueFun();
   void ADFun();
@@ -34,8 +36,11 @@ class LosePanel : public engine::Component {
  private:
   engine::GameObject* Page(const char* name) const;
   void CopyTargets();
+  engine::Routine SafePointAfterOpening();
+  void TakeSafePoint();
 
   // Set when a continue is granted: a second tap during the closing animation, or an ad's
   // late answer, must neither take the coins twice nor grant the moves twice.
   bool offerOpen_ = false;
+  bool safePointDue_ = false;
 };
