@@ -11,6 +11,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Log.h"
+#include "platform/RenderHooks.h"
 #include "platform/sdl/SdlVideo.h"
 #include "PixelDiff.h"
 
@@ -153,7 +154,8 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
       {"the move count changes", {still, still, still, Frame(white, "16"), Frame(white, "16")}, true},
       {"a cell of the board changes", {still, still, still, Frame(red, "17")}, false},
       {"the board changes, then holds", {still, still, Frame(red, "17"), Frame(red, "17"), Frame(red, "17")}, true},
-      {"the board changes back", {still, still, Frame(red, "17"), Frame(red, "17"), still}, false},
+      // The layer did not move on past the board as it held for a frame only: it serves again.
+      {"the board changes back", {still, still, Frame(red, "17"), Frame(red, "17"), still}, true},
       // What a frame drew over the kept layer is all that is put back from it: each case
       // leaves its marks in another part of the picture.
       {"a panel opens, holds, slides and closes",
@@ -245,20 +247,46 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
         Over({.floater = {W - 20, H}}), Over({.floater = {0, H - 10}}), Over({.floater = {W, 30}}), still},
        true, 6},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Video cached(true), plain(false);
-    int fromDamage = 0;
-    for (size_t i = 0; i < c.frames.size(); ++i) {
-      SCOPED_TRACE("frame " + std::to_string(i));
-      EXPECT_LE(WorstChannelDifference(cached.Draw(c.frames[i]), plain.Draw(c.frames[i])), kTolerance);
-      EXPECT_EQ(plain.video.lastCachedCommands(), 0u);
-      fromDamage += cached.video.lastDamagedPixels() > 0;
+  // A scene asks for its hidden panels to be made ready; the renderer then makes the layer's
+  // pixels from its first picture as well.
+  for (bool prepared : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (prepared ? ", prepared" : ""));
+      Video cached(true), plain(false);
+      if (prepared) RenderHooks::RequestPreparation();
+      int fromDamage = 0;
+      for (size_t i = 0; i < c.frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_LE(WorstChannelDifference(cached.Draw(c.frames[i]), plain.Draw(c.frames[i])), kTolerance);
+        EXPECT_EQ(plain.video.lastCachedCommands(), 0u);
+        fromDamage += cached.video.lastDamagedPixels() > 0;
+      }
+      if (c.lastFromLayer) EXPECT_GT(cached.video.lastCachedCommands(), 0u);
+      else EXPECT_EQ(cached.video.lastCachedCommands(), 0u);
+      EXPECT_GE(fromDamage, c.fromDamage) << "frames drawn from their damage";
     }
-    if (c.lastFromLayer) EXPECT_GT(cached.video.lastCachedCommands(), 0u);
-    else EXPECT_EQ(cached.video.lastCachedCommands(), 0u);
-    EXPECT_GE(fromDamage, c.fromDamage) << "frames drawn from their damage";
   }
+}
+
+// A layer left behind a turned star that changed lately moves on past it, once it has held
+// long enough, through a frame's damage: what the star and the pane paint must be in it, or the
+// ball floating over them leaves holes.
+TEST(RenderLayerCache, ALayerLeftBehindMovesOnThroughTheDamage) {
+  Log::SetLevel(LogLevel::Warning);
+  Video cached(true), plain(false);
+  size_t behind = 0;
+  for (int f = 0; f < 150; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    Extras e;
+    e.glass = e.caption = true;
+    e.star = {280, 470};
+    e.starAngle = f < 3 ? 10.f + 20.f * float(f) : 70.f;
+    e.floater = {180.f + float(f % 40) * 6, 400.f + float(f % 25) * 6};
+    const DrawList l = Over(e);
+    EXPECT_LE(WorstChannelDifference(cached.Draw(l), plain.Draw(l)), kTolerance);
+    if (f == 10) behind = cached.video.lastCachedCommands();
+  }
+  EXPECT_GT(cached.video.lastCachedCommands(), behind) << "the layer moved on past the star";
 }
 
 // Changes mixed as the game mixes them: each frame keeps or changes the pulse, the pane, the
@@ -271,6 +299,7 @@ TEST(RenderLayerCache, MixedChangesMatchTheUncachedPicture) {
     std::mt19937 rng(seed);
     auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
     Video cached(true), plain(false);
+    if (seed != 1) RenderHooks::RequestPreparation();
     Extras e;
     int fromDamage = 0;
     for (int f = 0; f < 40; ++f) {

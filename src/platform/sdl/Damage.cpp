@@ -213,9 +213,9 @@ void FrameDamage::JoinBands() {
   }
 }
 
-void FrameDamage::AddPaintedFrom(const DrawList& last, size_t from) {
-  assert(!whole_ && last.commands.size() == last_.size());
-  for (size_t j = from; j < last_.size(); ++j) {
+void FrameDamage::AddPainted(const DrawList& last, size_t from, size_t until) {
+  assert(!whole_ && last.commands.size() == last_.size() && until <= last_.size());
+  for (size_t j = from; j < until; ++j) {
     const DrawCommand::Kind k = last.commands[j].kind;
     // A clip paints nothing itself; what is drawn under it has its own box.
     if (k == DrawCommand::Kind::Triangles || k == DrawCommand::Kind::Text) Add(last_[j].box);

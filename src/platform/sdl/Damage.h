@@ -46,10 +46,10 @@ class FrameDamage {
   // of rows lying close are joined into one box: each box costs a walk over the commands.
   const std::vector<SDL_Rect>& boxes() const { return boxes_; }
   int64_t area() const { return area_; }
-  // Adds where the commands of `last` (the list compared against) from `from` on painted: a
-  // layer of the first `from` commands differs from the last frame's picture there and only
-  // there, so drawing the damage from the first command makes that layer as well.
-  void AddPaintedFrom(const DrawList& last, size_t from);
+  // Adds where commands [from, until) of `last` (the list compared against) painted. A layer
+  // of the first `from` commands differs from one of the first `until` there and only there:
+  // drawing the damage and that much from the shorter layer makes the longer one as well.
+  void AddPainted(const DrawList& last, size_t from, size_t until);
   // Drawing the damage beats drawing everything after the kept layer.
   bool Worthwhile() const;
   // Whether command `i` of the last compared list may paint inside `box`.

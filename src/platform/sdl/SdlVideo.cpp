@@ -312,6 +312,11 @@ struct SdlVideo::Impl {
     uint32_t colour = 0;
   } dimmed;
   ChangedBands changedDim;
+  // How many leading commands each of the last kSettled frames shared with the one before it
+  // (see Draw).
+  static constexpr int kSettled = 120;
+  size_t sharedLately[kSettled] = {};
+  int sharedAt = 0;
   // What this frame changed since the last one: a frame that keeps the layer as it is puts back
   // only that and draws there only, one pass over the commands per damaged box (DamageServes).
   FrameDamage damage;
@@ -1603,7 +1608,16 @@ struct SdlVideo::Impl {
   // its first layer, at the cost of what changed.
   bool RemakeServes(size_t shared) {
     if (!haveLastFrame || shared == 0 || damage.whole()) return false;
-    damage.AddPaintedFrom(lastFrame, shared);
+    damage.AddPainted(lastFrame, shared, lastFrame.commands.size());
+    return damage.Worthwhile();
+  }
+  // The layer holds and moves on to `to` through the damage, widened by where the commands it
+  // moves past paint, box by box, instead of this frame drawing everything after it. Not over
+  // a borrowing layer: keeping a band of it takes the whole band from the surface, which holds
+  // later commands outside the box.
+  bool MovesThroughDamage(const DrawList& list, size_t to) {
+    if (to <= layer.commands || layer.borrowedBands || !DamageServes(list)) return false;
+    if (to < list.commands.size()) damage.AddPainted(lastFrame, layer.commands, to);
     return damage.Worthwhile();
   }
   // A frame drawn from the first command in the damaged boxes starts there from what clearing
@@ -1728,12 +1742,22 @@ struct SdlVideo::Impl {
     constexpr size_t kNoLayer = SIZE_MAX;
     size_t start = 0, keepAt = kNoLayer;
     bool remaking = false;  // see RemakeServes
+    bool keepInBoxes = false;  // the layer moves on box by box, in each damaged box's pass
     const Dimmed last = dimmed;  // only the next frame can take it
     dimmed = {};
     if (surface && options.layerCache) {
       size_t shared = SharedPrefix(list);
+      size_t keepTo = shared;
       firstStandIn = SIZE_MAX;
       CompareDamage(list, shared);
+      // A frame drawn through its damage moves the layer on only past commands that every one
+      // of the last kSettled frames shared: one that changed lately is likely to change again
+      // (a banner that holds, then slides away; a panel that settles, then flies to its
+      // place), and a layer moved past it would be made anew when it does, while a layer left
+      // behind costs only the few commands between that reach into the damage.
+      sharedLately[sharedAt] = shared;
+      sharedAt = (sharedAt + 1) % kSettled;
+      const size_t settled = *std::min_element(std::begin(sharedLately), std::end(sharedLately));
       if (layer.commands && layer.commands <= shared && layer.w == surface->w && layer.h == surface->h) {
         uint32_t dim = 0;
         const bool dims = shared > layer.commands && Dims(list, layer.commands, dim);
@@ -1742,7 +1766,12 @@ struct SdlVideo::Impl {
           else DimFromLayer(dim);
           ++layer.commands;
         }
-        if (!dims && shared == layer.commands && DamageServes(list)) {
+        if (!dims && settled <= layer.commands && DamageServes(list)) {
+          PutBackDamage();
+          keepTo = 0;
+        } else if (!dims && MovesThroughDamage(list, settled)) {
+          keepTo = settled;
+          keepInBoxes = settled < list.commands.size();  // else saved whole at the end
           PutBackDamage();
         } else {
           // Where this frame paints opaque pixels before the layer moves on, what is under them
@@ -1765,13 +1794,13 @@ struct SdlVideo::Impl {
       } else if (RemakeServes(shared)) {
         LayerFromSurface();
         layer.commands = 0;  // until the boxes are drawn up to `shared`
-        remaking = true;
+        remaking = keepInBoxes = true;
       } else {
         layer.commands = 0;
         layer.Own();
       }
       if (base.commands && base.commands > shared) base.commands = 0;
-      if (shared > start) keepAt = shared;
+      if (keepTo > start) keepAt = keepTo;
     }
     if (remaking) damagePass = 0;
     cachedCommands = start;
@@ -1817,8 +1846,8 @@ struct SdlVideo::Impl {
     const auto& cmds = list.commands;
     for (size_t ci = damagePass != SIZE_MAX && !BeginDamagePass(0) ? cmds.size() : start;
          ci < cmds.size() || NextDamagePass(ci, start);) {
-      if (ci == keepAt && damagePass == SIZE_MAX) SaveLayer(ci);
-      if (ci == keepAt && damagePass != SIZE_MAX) {  // remaking: the layer's part in this box
+      if (ci == keepAt && !keepInBoxes) SaveLayer(ci);
+      if (ci == keepAt && keepInBoxes) {
         SyncSdl();
         CopyRect(damage.boxes()[damagePass], false);
       }
@@ -1893,7 +1922,7 @@ struct SdlVideo::Impl {
     }
     if (surface) {
       if (keepAt == cmds.size()) SaveLayer(keepAt);
-      else if (remaking) layer.commands = keepAt;
+      else if (keepInBoxes) layer.commands = keepAt;
       SyncSdl();  // the surface holds the whole frame when Render returns
       if (layer.borrowedBands) OwnWhileTimeAllows(began);
       lastFrame = list;
