@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameSceneHarness.h"
+#include "board/GameControl.h"
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/RenderHooks.h"
@@ -53,6 +54,30 @@ TEST_F(GamePictureDamageTest, AHeldChainAndItsFallLookAsDrawnWhole) {
   engine::Input::FeedPointerUp(engine::Input::mousePosition());
   draw(60);
   EXPECT_GT(fromDamage, 30) << "most frames were drawn from what changed";
+}
+
+// The level's opening show: the banner slides in, holds while the target panel grows over it,
+// then slides away as the panel flies to its place. A layer kept over the held banner no longer
+// holds when it moves on; every frame must still be the picture drawn whole, from the scene's
+// first on.
+TEST_F(GamePictureDamageTest, TheOpeningShowLooksAsDrawnWhole) {
+  engine::Log::SetLevel(engine::LogLevel::Warning);
+  engine::SdlVideo cached, whole;
+  ASSERT_TRUE(OpenFrameRenderer(cached, true));
+  ASSERT_TRUE(OpenFrameRenderer(whole, false));
+  engine::Input::Reset();
+  BootLevel(41);
+  int frames = 0, fromLayer = 0;
+  for (; frames < 600 && !GameControl::instance()->GameStart; ++frames) {
+    app::StepFrame(kDt);
+    engine::DrawList list;
+    engine::BuildDrawList(list);
+    SCOPED_TRACE("frame " + std::to_string(frames));
+    EXPECT_LE(WorstChannelDifference(DrawAndRead(cached, list), DrawAndRead(whole, list)), 4);
+    fromLayer += cached.lastCachedCommands() > 0 || cached.lastDamagedPixels() > 0;
+  }
+  EXPECT_TRUE(GameControl::instance()->GameStart) << "the board took input";
+  EXPECT_GT(fromLayer, frames * 9 / 10) << "frames drawn from a kept layer or their damage";
 }
 
 }  // namespace
