@@ -8,18 +8,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/sdl/PngWriter.h"
+#include "platform/sdl/RowPool.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/SoftBlend.h"
 #include "platform/sdl/TextRenderer.h"
 
 using namespace engine;
@@ -384,6 +389,76 @@ void BM_FillFrame(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size() * 4));
 }
 BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+
+// What handing an operation to the renderer's threads costs: arg 0 with the threads still
+// looking for work (operations back to back, as in one frame), arg 1 with them asleep (the
+// first operation of a frame). Each operation is 16 shares that do nothing.
+void BM_RowPoolHandOver(benchmark::State& state) {
+  RowPool& pool = RowPool::Shared();
+  if (pool.threads() < 2) {
+    state.SkipWithError("one thread draws here");
+    return;
+  }
+  std::atomic<int> sink{0};
+  for (auto _ : state) {
+    if (state.range(0) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto t0 = std::chrono::steady_clock::now();
+    pool.Split(16, 16, [&](int first, int, int) { sink.fetch_add(first, std::memory_order_relaxed); });
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["threads"] = pool.threads();
+}
+BENCHMARK(BM_RowPoolHandOver)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The settings card's largest stretch: the panel's sprite grown to 920 x 1280 over the screen,
+// in one pass, arg 0 on one thread, arg 1 shared among the pool's; `ns_px` is per visible pixel.
+void BM_StretchCard(benchmark::State& state) {
+  SDL_Surface* card = RawFrame::LoadArgb("Sprites/UI/panel");
+  if (!card) {
+    state.SkipWithError("panel sprite missing");
+    return;
+  }
+  std::vector<uint32_t> screen(static_cast<size_t>(kW) * kH, 0xFF203040u);
+  blend::StretchScratch scratch;
+  const SDL_Rect part{0, 0, card->w, card->h}, to{80, 320, 920, 1280}, clip{0, 0, kW, kH};
+  RowPool* pool = state.range(0) ? &RowPool::Shared() : nullptr;
+  for (auto _ : state) {
+    blend::StretchBlend({static_cast<const uint32_t*>(card->pixels), card->pitch / 4}, part, {screen.data(), kW}, to,
+                        clip, {}, scratch, pool);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_px"] = benchmark::Counter(static_cast<double>(state.iterations()) * to.w * to.h * 1e-9,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SDL_FreeSurface(card);
+}
+BENCHMARK(BM_StretchCard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One screen of each of the row operations the renderer shares out, on one thread: what each
+// costs a pixel (ns_px) sets what is worth sharing. Arg: 0 copy, 1 blend of a translucent
+// sprite row, 2 opaque fill, 3 translucent fill (a backdrop's dim), 4 dimmed copy.
+void BM_RowOperation(benchmark::State& state) {
+  std::vector<uint32_t> a(static_cast<size_t>(kW) * kH), b(a.size());
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint32_t>(i * 2654435761u) | (i % 3 ? 0xFF000000u : 0);
+  const int kind = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int y = 0; y < kH; ++y) {
+      uint32_t* d = b.data() + static_cast<size_t>(y) * kW;
+      const uint32_t* s = a.data() + static_cast<size_t>(y) * kW;
+      switch (kind) {
+        case 0: std::memcpy(d, s, kW * 4); break;
+        case 1: blend::BlendRow(d, s, kW, {}); break;
+        case 2: blend::FillRow(d, kW, 0xFF405060u); break;
+        case 3: blend::FillRow(d, kW, 0xB8050014u); break;
+        default: blend::CopyFilled(d, s, kW, 0xB8050014u); break;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_px"] = benchmark::Counter(static_cast<double>(state.iterations()) * kW * kH * 1e-9,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RowOperation)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

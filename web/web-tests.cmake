@@ -20,9 +20,9 @@ list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # the SDL back end and its text renderer, which the page replaces with its own
   "/tests/platform/(SdlBackend|SoftwareWindow|ImageLoad|PngWriter|RenderCache|SlicedPanelPicture|LabelBlendPicture|TextRenderer|TextTranslations)Test\\.cpp$")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
-  # the SDL back end's own software drawing and its preparing of hidden panels, and the
-  # layout of every label through its text renderer
-  "/tests/(platform/StretchedPiecePicture|platform/SoftBlend|platform/FrameDamage|flow/GamePictureDamage|flow/PanelPictureDamage|flow/HiddenPanelPreparation|flow/LabelFit)Test\\.cpp$")
+  # the SDL back end's own software drawing (and its threads) and its preparing of hidden
+  # panels, and the layout of every label through its text renderer
+  "/tests/(platform/StretchedPiecePicture|platform/SoftBlend|platform/RowPool|platform/FrameDamage|flow/GamePictureDamage|flow/PanelPictureDamage|flow/HiddenPanelPreparation|flow/LabelFit)Test\\.cpp$")
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
   # the desktop's SQLite file store; the page's store is tested in web/tests/WebPrefsTest.cpp
   "/tests/platform/PrefsTest\\.cpp$|/tests/flow/WinSafePointTest\\.cpp$")

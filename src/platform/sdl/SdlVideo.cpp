@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <chrono>
@@ -36,6 +37,7 @@
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/ChangedBands.h"
 #include "platform/sdl/Damage.h"
+#include "platform/sdl/RowPool.h"
 #include "platform/sdl/SoftBlend.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -51,6 +53,12 @@ blend::AlphaRuns RunsOf(const SDL_Surface* s) {
 }
 
 constexpr auto& SameVertex = SameDrawVertex;
+
+// What a pixel of each kind of drawing costs one thread, about, in picoseconds: it decides
+// what is worth sharing out among the pool's threads (RowPool::Rows). Measured a screen at a
+// time (bench/RenderBench.cpp, BM_RowOperation): a copy 0.30 ns, a blended row 0.50, an opaque
+// fill 0.12, a translucent one 0.19.
+constexpr int64_t kCopyPsPerPixel = 300, kBlendPsPerPixel = 500, kFillPsPerPixel = 120, kDimPsPerPixel = 200;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -250,6 +258,8 @@ struct SdlVideo::Impl {
   std::vector<uint32_t> rowColours;                            // scratch of RowColours pieces
   size_t scaledBytes = 0;
   blend::StretchScratch stretchScratch;  // see StretchOnce
+  // The threads large pixel operations are shared by (rows apart, so the same pixels).
+  RowPool& pool = RowPool::Shared();
   static constexpr size_t kScaledBudget = 48u << 20;
   static constexpr int kFramesBeforeScaling = 3;
   uint64_t frame = 0;
@@ -912,7 +922,7 @@ struct SdlVideo::Impl {
     if (!SDL_IntersectRect(&to, &bounds, &r)) return;
     Touch(r);
     blend::StretchBlend(PixelsOf(pixels), src, {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4}, to, r,
-                        mod, stretchScratch);
+                        mod, stretchScratch, &pool);
   }
 
   // The piece `r` of the texture (inside it), looked at on its first draw.
@@ -1004,8 +1014,10 @@ struct SdlVideo::Impl {
            static_cast<int>(std::ceil(x1 - x0)) + 2 * m + 1, static_cast<int>(std::ceil(y1 - y0)) + 2 * m + 1});
   }
 
-  // Copies a rectangle of the surface between it and the layer's picture (same size).
-  void CopyRect(const SDL_Rect& r, bool toSurface) {
+  // Copies a rectangle of the surface between it and the layer's picture (same size). It
+  // leaves counting off the borrowed bands it gave pixels of their own (the number it returns)
+  // to the caller, so that rectangles in bands apart may be copied side by side.
+  size_t CopyRect(const SDL_Rect& r, bool toSurface) {
     const size_t pitch = static_cast<size_t>(surface->pitch), off = static_cast<size_t>(r.x) * 4;
     const size_t n = static_cast<size_t>(r.w) * 4;
     auto* s = static_cast<uint8_t*>(surface->pixels);
@@ -1013,11 +1025,12 @@ struct SdlVideo::Impl {
     assert(r.x >= 0 && r.y >= 0 && r.x + r.w <= surface->w && r.y + r.h <= surface->h);
     assert(layer.pixels.size() >= pitch * static_cast<size_t>(surface->h));
     constexpr int kRows = ChangedBands::kRows;
+    size_t whole = 0;
     for (int y0 = r.y; y0 < r.y + r.h;) {
       const int band = y0 / kRows, y1 = std::min(r.y + r.h, (band + 1) * kRows);
       const bool borrowed = layer.Borrows(static_cast<size_t>(band));
       if (toSurface) {
-        if (borrowed) OwnColumns(static_cast<size_t>(band), r.x, r.x + r.w);
+        if (borrowed) whole += OwnColumns(static_cast<size_t>(band), r.x, r.x + r.w);
         for (int y = y0; y < y1; ++y) {
           const size_t at = static_cast<size_t>(y) * pitch + off;
           std::memcpy(s + at, l + at, n);
@@ -1029,7 +1042,7 @@ struct SdlVideo::Impl {
         const size_t rows = std::min<size_t>(static_cast<size_t>(surface->h), top + kRows) - top;
         std::memcpy(l + top * pitch, s + top * pitch, rows * pitch);
         layer.owned[static_cast<size_t>(band)] = layer.allTiles;
-        --layer.borrowedBands;
+        ++whole;
       } else {
         for (int y = y0; y < y1; ++y) {
           const size_t at = static_cast<size_t>(y) * pitch + off;
@@ -1038,10 +1051,53 @@ struct SdlVideo::Impl {
       }
       y0 = y1;
     }
+    return whole;
+  }
+  // Each of `rects` copied as CopyRect copies it, cut at the bands of rows: a band's parts are
+  // copied in order on one thread (a borrowed band's tiles are its own), bands apart side by
+  // side, shared out by their pixels.
+  struct BandPart {
+    SDL_Rect r;
+    int band;
+    int64_t before;  // the pixels of the parts before it
+  };
+  std::vector<SDL_Rect> copies;
+  std::vector<BandPart> parts;
+  void CopyRects(const std::vector<SDL_Rect>& rects, bool toSurface) {
+    constexpr int kRows = ChangedBands::kRows;
+    parts.clear();
+    for (const SDL_Rect& r : rects)
+      for (int y = r.y; y < r.y + r.h;) {
+        const int band = y / kRows, y1 = std::min(r.y + r.h, (band + 1) * kRows);
+        parts.push_back({{r.x, y, r.w, y1 - y}, band, 0});
+        y = y1;
+      }
+    // ChangedBands hands its boxes out in order; the damage's boxes may lie side by side.
+    auto byBand = [](const BandPart& a, const BandPart& b) { return a.band < b.band; };
+    if (!std::is_sorted(parts.begin(), parts.end(), byBand)) std::stable_sort(parts.begin(), parts.end(), byBand);
+    int64_t pixels = 0;
+    for (BandPart& p : parts) {
+      p.before = pixels;
+      pixels += int64_t(p.r.w) * p.r.h;
+    }
+    // The shares are ranges of 256 pixels, and a band goes with the share its first one falls in.
+    constexpr int64_t kUnit = 256;
+    std::array<size_t, RowPool::kMaxThreads> whole{};
+    pool.Rows(static_cast<int>(pixels / kUnit) + 1, kUnit * kCopyPsPerPixel / 1000, [&](int first, int last, int thread) {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0 && parts[i - 1].band == parts[i].band) continue;
+        const int64_t at = parts[i].before / kUnit;
+        if (at < first) continue;
+        if (at >= last) break;
+        for (size_t k = i; k < parts.size() && parts[k].band == parts[i].band; ++k)
+          whole[static_cast<size_t>(thread)] += CopyRect(parts[k].r, toSurface);
+      }
+    });
+    for (size_t w : whole) layer.borrowedBands -= w;
   }
   // The tiles of a borrowed band that columns [x0, x1) reach given pixels of their own:
-  // base's, dimmed.
-  void OwnColumns(size_t band, int x0, int x1) {
+  // base's, dimmed. True when that leaves none of the band borrowed (the caller counts it off).
+  bool OwnColumns(size_t band, int x0, int x1) {
     assert(base.pixels.size() == layer.pixels.size() && band < layer.owned.size() && x0 < x1);
     const size_t pitch = static_cast<size_t>(surface->pitch);
     const size_t top = band * ChangedBands::kRows;
@@ -1060,8 +1116,9 @@ struct SdlVideo::Impl {
       }
       for (int k = t; k <= end; ++k) owned |= uint64_t(1) << k;
       t = end;
+      if (owned == layer.allTiles) return true;
     }
-    if (owned == layer.allTiles) --layer.borrowedBands;
+    return false;
   }
   // A frame that took under kSpare gives a borrowing layer pixels of its own, up to
   // kBandsAFrame whole bands from the middle of the screen outwards, where pop-ups open and
@@ -1076,7 +1133,7 @@ struct SdlVideo::Impl {
       const int k = layer.ownNext++;
       const int band = middle + (k % 2 ? -(k + 1) / 2 : k / 2);
       if (band >= 0 && band < bands && layer.Borrows(static_cast<size_t>(band))) {
-        OwnColumns(static_cast<size_t>(band), 0, surface->w);
+        layer.borrowedBands -= OwnColumns(static_cast<size_t>(band), 0, surface->w);
         ++done;
       }
     }
@@ -1084,12 +1141,14 @@ struct SdlVideo::Impl {
   // The whole layer given pixels of its own.
   void OwnBorrowed() {
     for (size_t band = 0; layer.borrowedBands && band < layer.owned.size(); ++band)
-      if (layer.Borrows(band)) OwnColumns(band, 0, surface->w);
+      if (layer.Borrows(band)) layer.borrowedBands -= OwnColumns(band, 0, surface->w);
     layer.Own();
   }
   // Copies the `changed` part between the surface and the layer's pixels.
   void CopyChanged(bool toSurface) {
-    changed.CopyAll([&](const SDL_Rect& r) { CopyRect(r, toSurface); });
+    copies.clear();
+    changed.CopyAll([&](const SDL_Rect& r) { copies.push_back(r); });
+    CopyRects(copies, toSurface);
   }
 
   // `src` (a part of an ARGB8888 surface) unscaled at viewport position (x, y). Without runs
@@ -1102,35 +1161,38 @@ struct SdlVideo::Impl {
     Touch(r);
     const bool plain = mod.identity();
     const int sx0 = part.x + (r.x - dst.x), sx1 = sx0 + r.w;
-    for (int row = r.y; row < r.y + r.h; ++row) {
-      const int sy = part.y + row - dst.y;
-      auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
-      const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
-      if (opaque && plain) {
-        std::copy(s + sx0, s + sx1, d + sx0);
-        continue;
-      }
-      if (!runs) {
-        blend::BlendRow(d + sx0, s + sx0, sx1 - sx0, mod);
-        continue;
-      }
-      // A blended run is widened to whole groups of four where the row allows (blending a clear
-      // or opaque texel is still right), so the vector loop does it all; `done` keeps the next
-      // run from touching those texels twice.
-      int done = sx0;
-      for (uint32_t i = runs->rowFirst[static_cast<size_t>(sy)]; i < runs->rowFirst[static_cast<size_t>(sy) + 1]; ++i) {
-        const blend::AlphaRuns::Run& run = runs->runs[i];
-        int a = std::max<int>({run.x0, sx0, done}), b = std::min<int>(run.x1, sx1);
-        if (a >= b || run.kind == blend::AlphaRuns::Clear) continue;
-        if (run.kind == blend::AlphaRuns::Opaque && plain) {
-          std::copy(s + a, s + b, d + a);
-        } else {
-          b = std::min(sx1, a + ((b - a + 3) & ~3));
-          blend::BlendRow(d + a, s + a, b - a, mod);
+    pool.Rows(r.h, r.w * (opaque && plain ? kCopyPsPerPixel : kBlendPsPerPixel) / 1000, [&](int first, int last, int) {
+      for (int row = r.y + first; row < r.y + last; ++row) {
+        const int sy = part.y + row - dst.y;
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+        if (opaque && plain) {
+          std::copy(s + sx0, s + sx1, d + sx0);
+          continue;
         }
-        done = b;
+        if (!runs) {
+          blend::BlendRow(d + sx0, s + sx0, sx1 - sx0, mod);
+          continue;
+        }
+        // A blended run is widened to whole groups of four where the row allows (blending a
+        // clear or opaque texel is still right), so the vector loop does it all; `done` keeps
+        // the next run from touching those texels twice.
+        int done = sx0;
+        for (uint32_t i = runs->rowFirst[static_cast<size_t>(sy)]; i < runs->rowFirst[static_cast<size_t>(sy) + 1];
+             ++i) {
+          const blend::AlphaRuns::Run& run = runs->runs[i];
+          int a = std::max<int>({run.x0, sx0, done}), b = std::min<int>(run.x1, sx1);
+          if (a >= b || run.kind == blend::AlphaRuns::Clear) continue;
+          if (run.kind == blend::AlphaRuns::Opaque && plain) {
+            std::copy(s + a, s + b, d + a);
+          } else {
+            b = std::min(sx1, a + ((b - a + 3) & ~3));
+            blend::BlendRow(d + a, s + a, b - a, mod);
+          }
+          done = b;
+        }
       }
-    }
+    });
   }
 
   void DirectFill(const SDL_Rect& rect, SDL_Color c) {
@@ -1146,11 +1208,14 @@ struct SdlVideo::Impl {
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
     Touch(r);
     const bool plain = mod.identity();
-    for (int row = r.y; row < r.y + r.h; ++row) {
-      const uint32_t p = rows[static_cast<ptrdiff_t>(row - dst.y) * step];
-      blend::FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x,
-                     r.w, plain ? p : blend::Modulate(p, mod));
-    }
+    const bool opaque = (plain ? rows[0] : blend::Modulate(rows[0], mod)) >> 24 == 255;  // about: for the cost
+    pool.Rows(r.h, r.w * (opaque ? kFillPsPerPixel : kDimPsPerPixel) / 1000, [&](int first, int last, int) {
+      for (int row = r.y + first; row < r.y + last; ++row) {
+        const uint32_t p = rows[static_cast<ptrdiff_t>(row - dst.y) * step];
+        blend::FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x,
+                       r.w, plain ? p : blend::Modulate(p, mod));
+      }
+    });
   }
 
   void ApplyClip() {
@@ -1490,10 +1555,9 @@ struct SdlVideo::Impl {
   }
   void PutBackDamage() {
     SyncSdl();
-    for (const SDL_Rect& r : damage.boxes()) {
-      CopyRect(r, true);
-      Touch(r);  // now the layer's pixels, which the layers under panels need not hold
-    }
+    CopyRects(damage.boxes(), true);
+    // Now the layer's pixels, which the layers under panels need not hold.
+    for (const SDL_Rect& r : damage.boxes()) Touch(r);
     damagePass = 0;
   }
   // The commands are drawn next clipped to damaged box `pass`; false when there is none.
@@ -1515,8 +1579,10 @@ struct SdlVideo::Impl {
   // Puts `changed` back from the layer except, box by box, the part inside the cover that
   // covers most of it, which stays changed (the frame paints it over).
   void PutBackAround(const Covers& covers) {
+    copies.clear();
     changed.CopyAllBut([&](const SDL_Rect& box) { return covers.Most(box); },
-                       [&](const SDL_Rect& r) { CopyRect(r, true); });
+                       [&](const SDL_Rect& r) { copies.push_back(r); });
+    CopyRects(copies, true);
   }
 
   // Command `k` is a translucent rectangle of one colour over the whole picture, a panel's

@@ -66,6 +66,11 @@ struct Axis {
   }
 };
 
+// What one destination row of a stretch costs on one thread, about, in nanoseconds: a pixel
+// about 1 ns with AVX2 (bench/RenderBench.cpp, BM_StretchCard), a source texel filtered a
+// quarter of that.
+inline int64_t StretchRowNs(int srcCols, int dstCols) { return (int64_t(srcCols) + 4 * int64_t(dstCols)) / 4; }
+
 inline uint64_t Unpack(uint32_t p) {
   return uint64_t(p & 0xFF) | uint64_t((p >> 8) & 0xFF) << 16 | uint64_t((p >> 16) & 0xFF) << 32 |
          uint64_t(p >> 24) << 48;
@@ -406,7 +411,7 @@ AlphaRuns AlphaRuns::Of(const uint32_t* pixels, int pitch, int w, int h) {
 }
 
 void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& to, const SDL_Rect& clip,
-                  const Mod& mod, StretchScratch& scratch) {
+                  const Mod& mod, StretchScratch& scratch, RowPool* pool) {
   if (part.w <= 0 || part.h <= 0 || to.w <= 0 || to.h <= 0) return;
   SDL_Rect r;
   if (!SDL_IntersectRect(&to, &clip, &r)) return;
@@ -426,32 +431,39 @@ void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& 
   const int c1 = std::min(part.w - 1, scratch.columns.back() + 1);
   const int cols = c1 - c0 + 1;
   for (int32_t& c : scratch.columns) c -= c0;
-  // One spare entry: a one-texel-wide source reads its only column twice.
-  scratch.rows.resize(static_cast<size_t>(cols) + 1);
-  uint64_t* v = scratch.rows.data();
   const int32_t* col = scratch.columns.data();
   const uint32_t* wt = scratch.weights.data();
   const bool wide = Wide();
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    int first, f;
-    ay.Tap(y - to.y, first, f);
-    const uint32_t* r0 = src.px + static_cast<ptrdiff_t>(part.y + first) * src.pitch + part.x + c0;
-    const uint32_t* r1 = src.px + static_cast<ptrdiff_t>(part.y + std::min(first + 1, part.h - 1)) * src.pitch +
-                         part.x + c0;
-    uint32_t* d = dst.px + static_cast<ptrdiff_t>(y) * dst.pitch + r.x;
+  // Each row's taps come from its own index, never from the row before, so a range of rows
+  // drawn on another thread is drawn as the whole loop would draw it.
+  auto rows = [&](int first, int last, int thread) {
+    std::vector<uint64_t>& mixed = scratch.rows[static_cast<size_t>(thread)];
+    // One spare entry: a one-texel-wide source reads its only column twice.
+    if (mixed.size() < static_cast<size_t>(cols) + 1) mixed.resize(static_cast<size_t>(cols) + 1);
+    uint64_t* v = mixed.data();
+    for (int y = r.y + first; y < r.y + last; ++y) {
+      int top, f;
+      ay.Tap(y - to.y, top, f);
+      const uint32_t* r0 = src.px + static_cast<ptrdiff_t>(part.y + top) * src.pitch + part.x + c0;
+      const uint32_t* r1 = src.px + static_cast<ptrdiff_t>(part.y + std::min(top + 1, part.h - 1)) * src.pitch +
+                           part.x + c0;
+      uint32_t* d = dst.px + static_cast<ptrdiff_t>(y) * dst.pitch + r.x;
 #if defined(ORBLINK_WIDE_VECTORS)
-    if (wide) {
-      FilterRowsWide(r0, r1, cols, f, v);
-      v[cols] = v[cols - 1];
-      MixRowWide(v, col, wt, n, d, mod);
-      continue;
-    }
+      if (wide) {
+        FilterRowsWide(r0, r1, cols, f, v);
+        v[cols] = v[cols - 1];
+        MixRowWide(v, col, wt, n, d, mod);
+        continue;
+      }
 #endif
-    (void)wide;
-    FilterRows(r0, r1, cols, f, v);
-    v[cols] = v[cols - 1];
-    MixRow(v, col, wt, n, d, mod);
-  }
+      (void)wide;
+      FilterRows(r0, r1, cols, f, v);
+      v[cols] = v[cols - 1];
+      MixRow(v, col, wt, n, d, mod);
+    }
+  };
+  if (pool) pool->Rows(r.h, StretchRowNs(cols, n), rows);
+  else rows(0, r.h, 0);
 }
 
 void StretchColumn(Pixels src, int x, int y, int srcH, int h, uint32_t* out) {

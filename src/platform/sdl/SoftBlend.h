@@ -7,9 +7,12 @@
 //   rgb = src.rgb * a + dst.rgb * (1 - a),  alpha = a + dst.a * (1 - a)
 #include <SDL_rect.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/sdl/RowPool.h"
 
 namespace engine::blend {
 
@@ -85,16 +88,17 @@ struct Target {
 struct StretchScratch {
   std::vector<int32_t> columns;   // per destination column: left source column
   std::vector<uint32_t> weights;  // per destination column: its two weights, 16 bits each
-  std::vector<uint64_t> rows;     // one row filtered vertically: 16 bits per channel
+  // Per thread drawing (RowPool): one row filtered vertically, 16 bits per channel.
+  std::array<std::vector<uint64_t>, RowPool::kMaxThreads> rows;
 };
 
 // `part` of `src` stretched to `to` and blended into `dst` as BlendRow blends, touching only
 // what lies inside `clip` (both in `dst` coordinates). The texels are the ones
 // SDL_SoftStretchLinear gives for the same sizes, to the bit: a size drawn once costs one
 // pass, with no stretched copy written and read back, and matches the kept copies SDL makes
-// for the sizes that stay.
+// for the sizes that stay. With a pool, a large one is drawn by its threads, rows apart.
 void StretchBlend(Pixels src, const SDL_Rect& part, Target dst, const SDL_Rect& to, const SDL_Rect& clip,
-                  const Mod& mod, StretchScratch& scratch);
+                  const Mod& mod, StretchScratch& scratch, RowPool* pool = nullptr);
 
 // The colour of each of the `h` rows of column `x` of `src`, rows [y, y + srcH), stretched to
 // height h as SDL_SoftStretchLinear would (for pieces whose rows are each one colour).

@@ -1,0 +1,151 @@
+#include "platform/sdl/RowPool.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+// How long a thread that finished a share keeps looking for the next operation before it
+// sleeps. The large operations of a frame (a put-back, a backdrop, a card's stretch) follow
+// each other within tens of microseconds; waking a sleeping thread takes about as long as the
+// share it would draw. Between frames the threads sleep.
+constexpr auto kSpin = std::chrono::microseconds(150);
+constexpr int kSharesPerThread = 4;  // a thread the system stops for a moment holds up a quarter
+
+inline void Pause() {
+#if defined(__SSE2__)
+  _mm_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+inline uint32_t OpOf(uint64_t s) { return static_cast<uint32_t>(s >> 32); }
+inline int SharesOf(uint64_t s) { return static_cast<int>((s >> 16) & 0xFFFF); }
+inline int NextOf(uint64_t s) { return static_cast<int>(s & 0xFFFF); }
+
+int ThreadsWanted() {
+  int want = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  if (const char* v = std::getenv("ORBLINK_RENDER_THREADS"); v && *v) {
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= RowPool::kMaxThreads)
+      want = static_cast<int>(n);
+    else
+      Log::Warning(std::string("ORBLINK_RENDER_THREADS=") + v + " is not a number from 1 to " +
+                   std::to_string(RowPool::kMaxThreads) + "; drawing on " + std::to_string(want) + " threads");
+  }
+  return want;
+}
+
+}  // namespace
+
+RowPool& RowPool::Shared() {
+  static RowPool pool(ThreadsWanted());
+  return pool;
+}
+
+RowPool::RowPool(int threads) {
+#if !defined(ORBLINK_ROW_POOL_SERIAL)
+  threads = std::clamp(threads, 1, kMaxThreads);
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers_.emplace_back([this, t] { Helper(t); });
+    } catch (const std::system_error&) {
+      break;  // no more threads: fewer draw
+    }
+  }
+#else
+  (void)threads;
+#endif
+}
+
+RowPool::~RowPool() {
+  {
+    std::lock_guard lock(sleep_);
+    stop_.store(true);
+  }
+  wake_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+}
+
+bool RowPool::Enable(bool on) { return enabled_.exchange(on, std::memory_order_relaxed); }
+
+void RowPool::Run(int n, int mostShares, Fn fn, void* ctx) {
+  assert(n > 0 && fn);
+  if (helpers_.empty() || mostShares < 2 || !enabled() || busy_.exchange(true, std::memory_order_acquire)) {
+    fn(ctx, 0, n, 0);
+    return;
+  }
+  const int shares = std::min({mostShares, threads() * kSharesPerThread, n, 0xFFFF});
+  fn_ = fn;
+  ctx_ = ctx;
+  n_ = n;
+  shares_ = shares;
+  pending_.store(shares, std::memory_order_relaxed);
+  sharedOut_.fetch_add(1, std::memory_order_relaxed);
+  const uint32_t op = ++op_;
+  state_.store(uint64_t(op) << 32 | uint64_t(shares) << 16);  // publishes the fields above
+  if (sleepers_.load() > 0) {
+    std::lock_guard lock(sleep_);
+    wake_.notify_all();
+  }
+  Work(op, 0);
+  // The shares other threads took: they are drawing them now.
+  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins) {
+    if (spins < 4096) Pause();
+    else std::this_thread::yield();
+  }
+  busy_.store(false, std::memory_order_release);
+}
+
+void RowPool::Work(uint32_t op, int thread) {
+  for (;;) {
+    uint64_t s = state_.load(std::memory_order_acquire);
+    do {
+      if (OpOf(s) != op || NextOf(s) >= SharesOf(s)) return;
+    } while (!state_.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel, std::memory_order_acquire));
+    // The share is ours, so the operation stays in hand (and its fields as they are) until it
+    // is done.
+    const int k = NextOf(s);
+    const int64_t first = int64_t(k) * n_ / shares_, last = int64_t(k + 1) * n_ / shares_;
+    if (first < last) fn_(ctx_, static_cast<int>(first), static_cast<int>(last), thread);
+    pending_.fetch_sub(1, std::memory_order_release);
+  }
+}
+
+void RowPool::Helper(int thread) {
+  uint32_t seen = 0;
+  for (;;) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    bool fresh = false;
+    for (int spins = 0; !(fresh = OpOf(state_.load(std::memory_order_acquire)) != seen);) {
+      if (stop_.load(std::memory_order_relaxed)) return;
+      Pause();
+      if (++spins % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+    }
+    if (!fresh) {
+      std::unique_lock lock(sleep_);
+      sleepers_.fetch_add(1);
+      while (!stop_.load() && OpOf(state_.load()) == seen) wake_.wait(lock);
+      sleepers_.fetch_sub(1);
+      if (stop_.load()) return;
+    }
+    seen = OpOf(state_.load(std::memory_order_acquire));
+    Work(seen, thread);
+  }
+}
+
+}  // namespace engine
