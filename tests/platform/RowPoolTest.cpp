@@ -206,7 +206,8 @@ TEST(RowPool, HeavyFramesAreTheOneThreadPictures) {
   std::vector<DrawList> frames = {frame({}), frame({}), frame({.pulse = 124})};
   for (float card : {0.45f, 0.6f, 0.8f, 0.95f, 1.05f, 1.02f, 1.f, 1.f, 1.f})
     frames.push_back(frame({.card = card, .backdrop = true, .pulse = 124}));
-  for (float card : {0.9f, 0.7f}) frames.push_back(frame({.card = card, .backdrop = true, .tint = faded, .pulse = 124}));
+  for (float card : {0.9f, 0.7f})
+    frames.push_back(frame({.card = card, .backdrop = true, .tint = faded, .pulse = 124}));
   frames.push_back(frame({.pulse = 124}));  // closed: the layer from before the backdrop
   for (float pane : {-1.f, 100.f, 300.f, -1.f}) frames.push_back(frame({.pulse = 124, .pane = pane}));
   frames.push_back(frame({.card = 0.7f, .tint = faded, .pulse = 130}));  // a card with no backdrop, drawn whole

@@ -7,6 +7,10 @@
 #include <string>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,9 +23,12 @@ namespace {
 
 // How long a thread that finished a share keeps looking for the next operation before it
 // sleeps. The large operations of a frame (a put-back, a backdrop, a card's stretch) follow
-// each other within tens of microseconds; waking a sleeping thread takes about as long as the
-// share it would draw. Between frames the threads sleep.
+// each other within tens of microseconds; waking a sleeping thread takes about as long. Between
+// frames the threads sleep.
 constexpr auto kSpin = std::chrono::microseconds(150);
+// How long the asking thread looks for its operation's last shares to be done before it sleeps
+// until they are.
+constexpr int kWaitSpins = 1024;
 constexpr int kSharesPerThread = 4;  // a thread the system stops for a moment holds up a quarter
 
 inline void Pause() {
@@ -29,6 +36,15 @@ inline void Pause() {
   _mm_pause();
 #elif defined(__aarch64__)
   asm volatile("yield");
+#endif
+}
+
+// The processor the calling thread runs on; -1 where that cannot be told.
+inline int Cpu() {
+#if defined(__linux__)
+  return sched_getcpu();
+#else
+  return -1;
 #endif
 }
 
@@ -95,18 +111,22 @@ void RowPool::Run(int n, int mostShares, Fn fn, void* ctx) {
   n_ = n;
   shares_ = shares;
   pending_.store(shares, std::memory_order_relaxed);
+  asker_.store(Cpu(), std::memory_order_relaxed);
   sharedOut_.fetch_add(1, std::memory_order_relaxed);
   const uint32_t op = ++op_;
   state_.store(uint64_t(op) << 32 | uint64_t(shares) << 16);  // publishes the fields above
+  // One is woken here; each thread that wakes wakes the next while shares are left, so this
+  // thread pays for one wake-up, not for all of them.
   if (sleepers_.load() > 0) {
     std::lock_guard lock(sleep_);
-    wake_.notify_all();
+    wake_.notify_one();
   }
   Work(op, 0);
-  // The shares other threads took: they are drawing them now.
-  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins) {
-    if (spins < 4096) Pause();
-    else std::this_thread::yield();
+  // The shares other threads took: they are drawing them now. One that the system put on this
+  // thread's processor can only finish once this thread sleeps.
+  for (int spins = 0, left; (left = pending_.load(std::memory_order_acquire)) != 0;) {
+    if (++spins < kWaitSpins) Pause();
+    else pending_.wait(left, std::memory_order_acquire);
   }
   busy_.store(false, std::memory_order_release);
 }
@@ -122,19 +142,23 @@ void RowPool::Work(uint32_t op, int thread) {
     const int k = NextOf(s);
     const int64_t first = int64_t(k) * n_ / shares_, last = int64_t(k + 1) * n_ / shares_;
     if (first < last) fn_(ctx_, static_cast<int>(first), static_cast<int>(last), thread);
-    pending_.fetch_sub(1, std::memory_order_release);
+    if (pending_.fetch_sub(1, std::memory_order_release) == 1) pending_.notify_one();
   }
 }
 
 void RowPool::Helper(int thread) {
   uint32_t seen = 0;
   for (;;) {
-    const auto until = std::chrono::steady_clock::now() + kSpin;
+    // A thread on the asking thread's processor would only take turns with it: it sleeps at
+    // once, and the system wakes it where a processor is free.
     bool fresh = false;
-    for (int spins = 0; !(fresh = OpOf(state_.load(std::memory_order_acquire)) != seen);) {
-      if (stop_.load(std::memory_order_relaxed)) return;
-      Pause();
-      if (++spins % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+    if (Cpu() != asker_.load(std::memory_order_relaxed) || Cpu() < 0) {
+      const auto until = std::chrono::steady_clock::now() + kSpin;
+      for (int spins = 0; !(fresh = OpOf(state_.load(std::memory_order_acquire)) != seen);) {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        Pause();
+        if (++spins % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+      }
     }
     if (!fresh) {
       std::unique_lock lock(sleep_);
@@ -143,7 +167,12 @@ void RowPool::Helper(int thread) {
       sleepers_.fetch_sub(1);
       if (stop_.load()) return;
     }
-    seen = OpOf(state_.load(std::memory_order_acquire));
+    const uint64_t s = state_.load(std::memory_order_acquire);
+    seen = OpOf(s);
+    if (NextOf(s) + 1 < SharesOf(s) && sleepers_.load() > 0) {
+      std::lock_guard lock(sleep_);
+      wake_.notify_one();
+    }
     Work(seen, thread);
   }
 }

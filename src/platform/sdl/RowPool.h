@@ -87,6 +87,7 @@ class RowPool {
   // late one never takes a share of a later operation for the one it saw.
   std::atomic<uint64_t> state_{0};
   std::atomic<int> pending_{0};  // shares taken or not yet taken that are not done
+  std::atomic<int> asker_{-1};   // the processor the asking thread was on (-1: not known)
   Fn fn_ = nullptr;              // the operation's: written before its number is published
   void* ctx_ = nullptr;
   int n_ = 0, shares_ = 0;

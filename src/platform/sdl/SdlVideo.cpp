@@ -1014,10 +1014,11 @@ struct SdlVideo::Impl {
            static_cast<int>(std::ceil(x1 - x0)) + 2 * m + 1, static_cast<int>(std::ceil(y1 - y0)) + 2 * m + 1});
   }
 
-  // Copies a rectangle of the surface between it and the layer's picture (same size). It
-  // leaves counting off the borrowed bands it gave pixels of their own (the number it returns)
-  // to the caller, so that rectangles in bands apart may be copied side by side.
-  size_t CopyRect(const SDL_Rect& r, bool toSurface) {
+  // Copies a rectangle of the surface between it and the layer's picture (same size).
+  void CopyRect(const SDL_Rect& r, bool toSurface) { layer.borrowedBands -= CopyRectUncounted(r, toSurface); }
+  // CopyRect, which leaves counting off the borrowed bands it gave pixels of their own (the
+  // number it returns) to the caller, so that rectangles in bands apart may be copied side by side.
+  size_t CopyRectUncounted(const SDL_Rect& r, bool toSurface) {
     const size_t pitch = static_cast<size_t>(surface->pitch), off = static_cast<size_t>(r.x) * 4;
     const size_t n = static_cast<size_t>(r.w) * 4;
     auto* s = static_cast<uint8_t*>(surface->pixels);
@@ -1083,14 +1084,15 @@ struct SdlVideo::Impl {
     // The shares are ranges of 256 pixels, and a band goes with the share its first one falls in.
     constexpr int64_t kUnit = 256;
     std::array<size_t, RowPool::kMaxThreads> whole{};
-    pool.Rows(static_cast<int>(pixels / kUnit) + 1, kUnit * kCopyPsPerPixel / 1000, [&](int first, int last, int thread) {
+    const int units = static_cast<int>(pixels / kUnit) + 1;
+    pool.Rows(units, kUnit * kCopyPsPerPixel / 1000, [&](int first, int last, int thread) {
       for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0 && parts[i - 1].band == parts[i].band) continue;
         const int64_t at = parts[i].before / kUnit;
         if (at < first) continue;
         if (at >= last) break;
         for (size_t k = i; k < parts.size() && parts[k].band == parts[i].band; ++k)
-          whole[static_cast<size_t>(thread)] += CopyRect(parts[k].r, toSurface);
+          whole[static_cast<size_t>(thread)] += CopyRectUncounted(parts[k].r, toSurface);
       }
     });
     for (size_t w : whole) layer.borrowedBands -= w;
@@ -1164,7 +1166,8 @@ struct SdlVideo::Impl {
     pool.Rows(r.h, r.w * (opaque && plain ? kCopyPsPerPixel : kBlendPsPerPixel) / 1000, [&](int first, int last, int) {
       for (int row = r.y + first; row < r.y + last; ++row) {
         const int sy = part.y + row - dst.y;
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
+        auto* d =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
         const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
         if (opaque && plain) {
           std::copy(s + sx0, s + sx1, d + sx0);
