@@ -51,12 +51,14 @@ struct Scene {
   bool label = true;
   std::string text = "17";
   bool edge = false;      // a quad hanging over the top-right corner
+  bool star = false;      // a quad put in before the strip, away from everything
   DrawList List() const {
     DrawList l;
     l.width = W;
     l.height = H;
     for (int i = 0; i < 4; ++i) l.AddQuad(1, {25.f + 50 * i, i == 2 ? cellY : 150}, {50, 50}, 0, Color::white());
     l.AddQuad(2, {ball, 150}, {40, 40}, 0, Color::white());
+    if (star) l.AddText(Text("*", {20, 200, 30, 30}));
     if (clipped) {
       l.PushClip({0, 0, clipW, 40});
       l.AddQuad(3, {100, 20}, {200, 60}, 0, Color::white());
@@ -93,14 +95,18 @@ TEST(FrameDamage, BoxesHoldWhatChangedAndLittleElse) {
   noLabel.label = false;
   Scene corner = base;
   corner.edge = true;
+  Scene starred = base;
+  starred.star = true;
   const std::vector<DamageCase> cases = {
       {"nothing changes", base, base, {}, {{50, 150}, {25, 150}, {150, 265}, {10, 10}}},
       // Where the ball was and where it is; the cells under it were not touched.
       {"a ball moves", base, moved, {{31, 150}, {50, 150}, {99, 150}, {80, 169}}, {{150, 150}, {10, 10}, {150, 265}}},
       // One quad of a command: the other cells stay out.
       {"one cell of many moves", base, cell, {{125, 126}, {125, 194}}, {{25, 150}, {75, 150}, {50, 20}}},
-      // Removing a command in the middle shifts the ones after it: all they drew is damaged.
-      {"the clipped strip goes", base, noStrip, {{50, 20}, {150, 265}}, {{25, 150}, {50, 100}}},
+      // Removing a command in the middle shifts the ones after it, which paint as before.
+      {"the clipped strip goes", base, noStrip, {{50, 20}}, {{25, 150}, {50, 100}, {150, 265}}},
+      {"a label is put in before the strip", base, starred, {{35, 215}}, {{50, 20}, {150, 265}, {25, 150}}},
+      {"the label put in goes", starred, base, {{35, 215}}, {{50, 20}, {150, 265}, {25, 150}}},
       // The strip is clipped: beyond the clip it never drew, so only the widened part changes.
       {"the clip widens", base, wider, {{130, 20}, {159, 39}}, {{190, 20}, {50, 100}}},
       {"the label changes", base, relabelled, {{150, 265}}, {{50, 150}, {50, 20}}},
@@ -140,6 +146,32 @@ TEST(FrameDamage, BoxesHoldWhatChangedAndLittleElse) {
     ASSERT_EQ(told.boxes().size(), d.boxes().size());
     for (size_t i = 0; i < d.boxes().size(); ++i) EXPECT_TRUE(SDL_RectEquals(&told.boxes()[i], &d.boxes()[i]));
   }
+}
+
+// The same commands after a change, now under a clip left open before them: what they no
+// longer show outside it is damaged.
+TEST(FrameDamage, TheSameLastCommandsUnderAnotherClipAreDamaged) {
+  Labels labels;
+  auto list = [](bool closed) {
+    DrawList l;
+    l.width = W;
+    l.height = H;
+    l.AddQuad(1, {100, 150}, {200, 300}, 0, Color::white());
+    l.PushClip({0, 0, 100, 100});
+    l.AddQuad(2, {50, 50}, {40, 40}, 0, Color::white());
+    if (closed) l.PopClip();
+    else l.AddText(Text("x", {10, 10, 20, 20}));
+    l.AddQuad(3, {150, 200}, {60, 60}, 0, Color::white());
+    l.AddText(Text("7", {120, 250, 60, 30}));
+    return l;
+  };
+  const DrawList a = list(true), b = list(false);
+  FrameDamage d;
+  d.Compare(a, nullptr, kView, W, H, 0, labels.Place());
+  d.Compare(b, &a, kView, W, H, 0, labels.Place());
+  EXPECT_TRUE(Damaged(d, 150, 200)) << "the quad is no longer drawn outside the clip";
+  EXPECT_TRUE(Damaged(d, 150, 265)) << "nor the label";
+  EXPECT_FALSE(Damaged(d, 50, 50));
 }
 
 // A label drawn as a stand-in is damaged again the next frame although its command is the

@@ -101,19 +101,40 @@ void FrameDamage::Compare(const DrawList& list, const DrawList* last, const SDL_
   SDL_Rect clip = viewport;
   clipStack_.clear();
   bool diverged = !last;  // from here on the two lists are not command for command alike
+  // Once they are not, the commands from `tailFrom` on are the last frame's last ones, shifted
+  // by what was put in or taken out before them (a panel's piece that appears).
+  size_t tailFrom = SIZE_MAX, shift = 0;
   for (size_t i = 0; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
     const DrawCommand* o = nullptr;  // the last frame's command in its place
+    size_t oi = i;                   // and its index there
     if (!diverged) {
       if (i < last->commands.size() && last->commands[i].kind == c.kind) {
         o = &last->commands[i];
       } else {
-        // What the last frame drew from here on may all be gone or painted over differently.
-        for (size_t j = i; j < last_.size(); ++j) Add(last_[j].box);
+        const size_t n = list.commands.size(), m = last->commands.size();
+        size_t tail = 0;
+        while (tail < std::min(n, m) - i &&
+               SameDrawCommand(list, list.commands[n - 1 - tail], *last, last->commands[m - 1 - tail]))
+          ++tail;
+        tailFrom = n - tail;
+        shift = m - n;  // modulo 2^64: i + shift is i - (n - m) when commands were put in
+        // What the last frame drew from here to its tail may all be gone or painted over
+        // differently.
+        for (size_t j = i; j < m - tail; ++j) Add(last_[j].box);
         diverged = true;
       }
     }
-    const Bounds* was = o ? &last_[i] : nullptr;
+    if (diverged && i >= tailFrom) {
+      oi = i + shift;
+      o = &last->commands[oi];
+      // The same command under another clip shows more or less of itself.
+      if (!SDL_RectEquals(&last_[oi].clip, &clip)) {
+        Add(last_[oi].box);
+        o = nullptr;
+      }
+    }
+    const Bounds* was = o ? &last_[oi] : nullptr;
     Bounds& b = bounds_[i];
     if (was && i < alike && !(c.kind == DrawCommand::Kind::Text && (was->unsettled || textChanged))) {
       // The same command under the same clips: the same box.
