@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "flow/LevelTargetManager.h"
 #include "flow/LosePanel.h"
 #include "flow/PropsButton.h"
+#include "platform/AudioBackend.h"
 #include "platform/DrawList.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -29,6 +32,7 @@
 #include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/ui/Button.h"
 #include "toolutil/AssistSettings.h"
@@ -87,9 +91,16 @@ class Session {
  public:
   // With `hint`, the idle hint pulses on the board after 5 s, under whatever panel is up, and
   // every frame redraws the board and all above it; without, what is measured is the panel.
-  // With `onDisk`, the store and the event log are files in the session's own folder.
-  explicit Session(Panel p, bool hint = false, bool onDisk = false)
-      : which_(p), hint_(hint), onDisk_(onDisk), assets_(LevelOf(p), PanelLevel(p == Panel::Victory ? 3 : 6)) {}
+  // With `asPlayed`, as the game runs on the desktop: the store and the event log are files in
+  // the session's own folder, and sounds go through the mixer (on the dummy driver where the
+  // machine has no sound card), each decoded when first played.
+  explicit Session(Panel p, bool hint = false, bool asPlayed = false)
+      : which_(p), hint_(hint), asPlayed_(asPlayed), assets_(LevelOf(p), PanelLevel(p == Panel::Victory ? 3 : 6)) {}
+  ~Session() {
+    if (!audio_) return;
+    engine::World::Get().Reset();  // its sources stop their voices on the mixer first
+    engine::AudioBackend::Set(nullptr);
+  }
 
   // A fresh renderer on the level, settled, every frame drawn.
   bool Start() {
@@ -98,7 +109,12 @@ class Session {
     engine::Input::Reset();
     std::vector<std::pair<std::string, std::string>> prefs;
     if (which_ == Panel::BoosterIntro) prefs.emplace_back("bombLevel", "1");
-    if (!BootBenchLevel(assets_.dir(), LevelOf(which_), 1, prefs, onDisk_ ? assets_.dir() + "/data" : ""))
+    if (asPlayed_) {
+      audio_ = std::make_unique<engine::SdlAudioBackend>();
+      if (audio_->Open()) engine::AudioBackend::Set(audio_.get());
+      else audio_.reset();
+    }
+    if (!BootBenchLevel(assets_.dir(), LevelOf(which_), 1, prefs, asPlayed_ ? assets_.dir() + "/data" : ""))
       return false;
     assist::SetHintOn(hint_);
     for (int i = 0; i < 600 && !(engine::Inspect::settled() && engine::Inspect::settled()()); ++i) Frame();
@@ -132,11 +148,11 @@ class Session {
       if (which_ == Panel::LoseFinal) {
         // The final page comes the second time the moves run out; shown here at once.
         for (int i = 0; i < 120; ++i) Frame();
-        panel_->SetActive(false);
+        Hide();
+        Frame();
         Frame();
         times.clear();
-        Reopen();
-        times.push_back(Frame());
+        times.push_back(OpeningFrame());
       }
     } else {
       OpenPopup();
@@ -150,19 +166,25 @@ class Session {
 
   // Hides the panel (one frame drawn without it) and shows it again, untimed.
   void Reopen() {
-    panel_->SetActive(false);
+    Hide();
     Frame();
-    if (EndsTheLevel(which_)) {
-      // The lose panel alternates its pages; pin the one measured.
-      if (auto* lose = panel_->GetComponent<LosePanel>()) lose->OpenLose = which_ == Panel::LoseFinal;
-      panel_->SetActive(true);
-    } else {
-      OpenPopup();
-    }
+    Show();
   }
 
-  double Frame() {
+  // The panel shown again (it is hidden) and the frame it opens in. The referee shows a
+  // level-end panel during a frame's step, so its opening steps (the ad request, the store's
+  // safe point, its sound) belong to that frame and are timed with it; a pop-up's button is
+  // pressed before the frame, untimed, as the pop-up benches have always measured it.
+  double OpeningFrame() {
+    if (EndsTheLevel(which_)) return Frame([this] { Show(); });
+    Show();
+    return Frame();
+  }
+
+  // One whole frame; `first` runs at its start, inside the time.
+  double Frame(const std::function<void()>& first = nullptr) {
     auto t0 = std::chrono::steady_clock::now();
+    if (first) first();
     app::StepFrame(kDt);
     list_.Clear();
     engine::BuildDrawList(list_);
@@ -174,6 +196,16 @@ class Session {
   engine::SdlVideo& video() { return video_; }
 
  private:
+  void Show() {
+    if (EndsTheLevel(which_)) {
+      // The lose panel alternates its pages; pin the one measured.
+      if (auto* lose = panel_->GetComponent<LosePanel>()) lose->OpenLose = which_ == Panel::LoseFinal;
+      panel_->SetActive(true);
+    } else {
+      OpenPopup();
+    }
+  }
+
   void OpenPopup() {
     auto tap = [](const char* path) {
       auto found = engine::Inspect::FindAll(path);
@@ -201,8 +233,9 @@ class Session {
 
   Panel which_;
   bool hint_;
-  bool onDisk_;
+  bool asPlayed_;
   BenchAssets assets_;
+  std::unique_ptr<engine::SdlAudioBackend> audio_;
   engine::SdlVideo video_;
   engine::DrawList list_;
   GameObject* panel_ = nullptr;
@@ -231,10 +264,12 @@ void PanelFrames(benchmark::State& state, Panel which, int shownFrames, bool hin
   for (auto _ : state) {
     if (shownFrames > 0) {
       state.PauseTiming();
-      s.Reopen();
+      s.Hide();
+      s.Frame();
       state.ResumeTiming();
+      frames.push_back(s.OpeningFrame());
     }
-    for (int i = 0; i < std::max(shownFrames, 1); ++i) frames.push_back(s.Frame());
+    for (int i = shownFrames > 0 ? 1 : 0; i < std::max(shownFrames, 1); ++i) frames.push_back(s.Frame());
   }
   Report(state, frames);
   state.counters["scaled_kB"] = double(s.video().scaledCopyBytes()) / 1024.0;
@@ -264,12 +299,12 @@ void CloseFrames(benchmark::State& state, Panel which) {
 // The first opening in a session: each iteration a fresh renderer and level; the opening frame
 // ("open_") and every frame of the show that follows, the opening included ("show_"). The
 // scene has made its hidden panels ready when it loaded, as the game does ("prep_").
-void FirstOpening(benchmark::State& state, Panel which, int showFrames, bool onDisk = false) {
+void FirstOpening(benchmark::State& state, Panel which, int showFrames, bool asPlayed = false) {
   std::vector<double> opens, shows;
   engine::SdlVideo::Preparation prepared;
   for (auto _ : state) {
     state.PauseTiming();
-    Session s(which, false, onDisk);
+    Session s(which, false, asPlayed);
     bool started = s.Start();
     state.ResumeTiming();
     if (!started) {
@@ -316,9 +351,11 @@ void BM_SettingsPanelCloseFrame(benchmark::State& s) { CloseFrames(s, Panel::Set
 void BM_FirstVictoryPanel(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120); }
 void BM_FirstLoseOffer(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40); }
 void BM_FirstLoseFinal(benchmark::State& s) { FirstOpening(s, Panel::LoseFinal, 40); }
-// The level's end as the game pays for it: what it stores is committed to a file.
-void BM_FirstVictoryPanelOnDisk(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120, true); }
-void BM_FirstLoseOfferOnDisk(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40, true); }
+// The level's end as the game pays for it: what it stores is committed to a file, and its
+// sounds are decoded for the mixer.
+void BM_FirstVictoryPanelAsPlayed(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120, true); }
+void BM_FirstLoseOfferAsPlayed(benchmark::State& s) { FirstOpening(s, Panel::LoseOffer, 40, true); }
+void BM_FirstLoseFinalAsPlayed(benchmark::State& s) { FirstOpening(s, Panel::LoseFinal, 40, true); }
 void BM_FirstSettingsPanel(benchmark::State& s) { FirstOpening(s, Panel::Settings, 24); }
 void BM_FirstPausePanel(benchmark::State& s) { FirstOpening(s, Panel::Pause, 24); }
 void BM_FirstBoosterShop(benchmark::State& s) { FirstOpening(s, Panel::BoosterShop, 24); }
@@ -345,8 +382,9 @@ BENCHMARK(BM_SettingsPanelCloseFrame)->Unit(benchmark::kMicrosecond)->Iterations
 BENCHMARK(BM_FirstVictoryPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseOffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseFinal)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FirstVictoryPanelOnDisk)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FirstLoseOfferOnDisk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstVictoryPanelAsPlayed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstLoseOfferAsPlayed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstLoseFinalAsPlayed)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstSettingsPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstPausePanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstBoosterShop)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,7 @@
 
 #include "flow/LosePanel.h"
 #include "scenes/PanelParts.h"
+#include "toolutil/MusicUtil.h"
 
 namespace scenes {
 
@@ -64,6 +65,8 @@ GameObject* BuildLosePanel(GameObject* ui) {
   panel->continueExit_btn = leaveOffer;
   panel->LoseExit_btn = leave;
   panel->BallTargetUIParent = targets;
+  // The final page opens with it, in a frame that draws the whole screen anew.
+  MusicUtil::Instance()->Prepare("game_fail");
   return p;
 }
 

@@ -4,6 +4,7 @@
 #include "flow/VictoryPanel.h"
 #include "scenes/EvaluationBuild.h"
 #include "scenes/PanelParts.h"
+#include "toolutil/MusicUtil.h"
 
 namespace scenes {
 
@@ -48,6 +49,9 @@ GameObject* BuildVictoryPanel(GameObject* ui) {
   panel->NextLevelBtn = next;
   panel->EvaluationPanel = BuildEvaluationPanel(p);
   panel->ShowAhead();
+  // The win's last sounds: the stars flying in, the fireworks, and the panel's own, which
+  // comes in its opening frame; each would otherwise be loaded in a frame busy with the show.
+  for (const char* clip : {"game_ball_clear", "firework", "game_victory"}) MusicUtil::Instance()->Prepare(clip);
   return p;
 }
 

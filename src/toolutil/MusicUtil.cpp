@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/AudioBackend.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -174,6 +175,11 @@ void MusicUtil::StopTargetEffectMusic(const std::string& clipName) {
     if (AudioSource* s = list.back().get()) s->Stop();
     list.pop_back();
   }
+}
+
+void MusicUtil::Prepare(const std::string& clipName) {
+  // Asking for its length is what loads a clip there, and keeps it for its plays.
+  if (const AudioClip* clip = GetAudioClipByName(clipName)) engine::AudioBackend::Get().ClipLength(clip->path);
 }
 
 const AudioClip* MusicUtil::GetAudioClipByName(const std::string& clipName) const {

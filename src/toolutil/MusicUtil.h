@@ -50,6 +50,11 @@ class MusicUtil : public engine::Component {
   void PlayEffectMusic(const std::string& clipName, bool isCover = false);
   void StopAllEffectMusic();
   void StopTargetEffectMusic(const std::string& clipName);
+  // Loads an effect ahead of its first play where the sound system decodes clips on first use
+  // (the desktop's mixer: 0.4-2 ms for the level-end sounds), so that the frame that plays it
+  // does not pay for it. A scene calls it as it loads, for sounds that come with a frame that
+  // is busy already.
+  void Prepare(const std::string& clipName);
   // nullptr when no clip has that name.
   const engine::AudioClip* GetAudioClipByName(const std::string& clipName) const;
   engine::AudioSource* GetIdleEffectAudioSource();

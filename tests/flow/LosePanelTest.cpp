@@ -78,6 +78,19 @@ TEST_F(LosePanelTest, ContinueForCoinsNeedsAHundredAndIsOfferedOncePerLevel) {
   EXPECT_TRUE(Played("game_fail"));
 }
 
+TEST_F(LosePanelTest, TheFinalPagesSoundIsMadeReadyWithTheScene) {
+  ClipsMadeReady audio;
+  Lose();
+  EXPECT_TRUE(audio.ready.count("Audio/game_fail")) << "made ready as the scene loaded";
+  EXPECT_FALSE(audio.Played("Audio/game_fail"));
+  SetCoins(100);
+  Tap("GameUI/LossPanel/continue/ContinueCoins");
+  Run(0.5f);
+  RunOutAgain();
+  ASSERT_TRUE(Shown("GameUI/LossPanel/lose"));
+  EXPECT_TRUE(audio.Played("Audio/game_fail"));
+}
+
 TEST_F(LosePanelTest, ContinueForAVideoOnlyWhenItIsWatched) {
   Lose();
   Run(1.f);

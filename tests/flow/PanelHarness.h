@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/World.h"
+#include "platform/AudioBackend.h"
 #include "platform/services/AdPresenter.h"
 #include "platform/services/CloudServices.h"
 #include "platform/services/LocalMediationSdk.h"
@@ -40,6 +42,23 @@ namespace paneltest {
 using namespace gamescenetest;
 using engine::GameObject;
 using engine::PlayerPrefs;
+
+// The headless recorder, noting the clips a scene asked to have ready (asked for their length,
+// which is what makes the desktop's mixer load one) before anything played them.
+class ClipsMadeReady : public engine::RecordingAudioBackend {
+ public:
+  ClipsMadeReady() { engine::AudioBackend::Set(this); }
+  ~ClipsMadeReady() override { engine::AudioBackend::Set(nullptr); }
+  float ClipLength(const std::string& clip) override {
+    ready.insert(clip);
+    return RecordingAudioBackend::ClipLength(clip);
+  }
+  bool Played(const std::string& clip) const {
+    const auto& e = events();
+    return std::any_of(e.begin(), e.end(), [&](const Event& x) { return x.type == Event::Type::Play && x.clip == clip; });
+  }
+  std::set<std::string> ready;
+};
 
 class PanelTest : public GameSceneTest {
  protected:

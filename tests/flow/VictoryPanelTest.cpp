@@ -71,6 +71,22 @@ TEST_F(VictoryPanelTest, TheLevelsPassIsReportedOnceTheMomentTheWinIsDecided) {
   }
 }
 
+TEST_F(VictoryPanelTest, TheWinsLastSoundsAreMadeReadyWithTheScene) {
+  // Each comes in a frame busy with the show: the stars flying in, the fireworks, and the
+  // panel's own in its opening frame. None is loaded there.
+  ClipsMadeReady audio;
+  StartLevel(4, 5);
+  const std::set<std::string> ready = audio.ready;
+  ClearTopRow();
+  for (int f = 0; f < 600 && !Shown("GameUI/VictoryPanel"); ++f) Frames(1);
+  ASSERT_TRUE(Shown("GameUI/VictoryPanel"));
+  for (const char* clip : {"Audio/game_ball_clear", "Audio/firework", "Audio/game_victory"}) {
+    SCOPED_TRACE(clip);
+    EXPECT_TRUE(audio.Played(clip));
+    EXPECT_TRUE(ready.count(clip)) << "made ready as the scene loaded";
+  }
+}
+
 TEST_F(VictoryPanelTest, CountUpTakesOneSecondWhateverTheStarsThenHalfASecond) {
   VictoryPanel* p = WinLevel(4, 0);
   Run(3.f);
