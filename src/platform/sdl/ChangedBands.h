@@ -12,6 +12,17 @@
 
 namespace engine {
 
+// The parts of `r` outside `in` (a rectangle inside it), up to four, each passed to `emit`.
+template <class F>
+void PartsOutside(const SDL_Rect& r, const SDL_Rect& in, F&& emit) {
+  const SDL_Rect parts[4] = {{r.x, r.y, r.w, in.y - r.y},
+                             {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
+                             {r.x, in.y, in.x - r.x, in.h},
+                             {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) emit(p);
+}
+
 class ChangedBands {
  public:
   static constexpr int kRows = 16;
@@ -81,12 +92,7 @@ class ChangedBands {
         box = Box{};
         continue;
       }
-      const SDL_Rect parts[4] = {{r.x, r.y, r.w, in.y - r.y},
-                                 {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
-                                 {r.x, in.y, in.x - r.x, in.h},
-                                 {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
-      for (const SDL_Rect& p : parts)
-        if (p.w > 0 && p.h > 0) copy(p);
+      PartsOutside(r, in, copy);
       box = {in.x, in.x + in.w, in.y, in.y + in.h};
       first = std::min(first, b);
       last = std::max(last, b);

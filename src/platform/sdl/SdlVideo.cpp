@@ -1556,9 +1556,18 @@ struct SdlVideo::Impl {
     return haveLastFrame && damage.Worthwhile() &&
            !(layer.commands < list.commands.size() && Dims(list, layer.commands, dim));
   }
-  void PutBackDamage() {
+  // What `covers` holds is painted opaque by the commands drawn over the damage before the
+  // layer is saved again, so it is not put back: a grown panel's middle.
+  void PutBackDamage(const Covers& covers) {
     SyncSdl();
-    CopyRects(damage.boxes(), true);
+    copies.clear();
+    for (const SDL_Rect& box : damage.boxes()) {
+      const SDL_Rect hole = covers.Most(box);
+      SDL_Rect in;
+      if (SDL_IntersectRect(&box, &hole, &in)) PartsOutside(box, in, [&](const SDL_Rect& p) { copies.push_back(p); });
+      else copies.push_back(box);
+    }
+    CopyRects(copies, true);
     // Now the layer's pixels, which the layers under panels need not hold.
     for (const SDL_Rect& r : damage.boxes()) Touch(r);
     damagePass = 0;
@@ -1836,12 +1845,12 @@ struct SdlVideo::Impl {
           ++layer.commands;
         }
         if (!dims && settled <= layer.commands && DamageServes(list)) {
-          PutBackDamage();
+          PutBackDamage(OpaqueCover(list, layer.commands, list.commands.size()));
           keepTo = 0;
         } else if (!dims && MovesThroughDamage(list, settled)) {
           keepTo = settled;
           keepInBoxes = settled < list.commands.size();  // else saved whole at the end
-          PutBackDamage();
+          PutBackDamage(OpaqueCover(list, layer.commands, settled));
         } else {
           // Where this frame paints opaque pixels before the layer moves on, what is under them
           // need not be put back: a grown panel's middle covers most of what it drew last frame.
