@@ -19,6 +19,7 @@
 #include "BenchAssets.h"
 #include "app/common/App.h"
 #include "board/GameModel.h"
+#include "flow/CurrencyManager.h"
 #include "flow/LevelTargetManager.h"
 #include "flow/LosePanel.h"
 #include "flow/PropsButton.h"
@@ -194,6 +195,7 @@ class Session {
   }
 
   engine::SdlVideo& video() { return video_; }
+  GameObject* panel() const { return panel_; }
 
  private:
   void Show() {
@@ -296,6 +298,37 @@ void CloseFrames(benchmark::State& state, Panel which) {
   Report(state, after, "next_");
 }
 
+// Continuing from the lose offer as a player does: it opened over the last move's refill and
+// shatter, and stood for 2 s; the continue is bought ("buy_", its frame), the card shrinks
+// away, and the frame the panel goes away in ("gone_") and one more follow ("frames_": all of
+// them). Each iteration a fresh session.
+void ContinueFrames(benchmark::State& state) {
+  std::vector<double> continuing, all, gone;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Session s(Panel::LoseOffer);
+    bool started = s.Start() && !s.OpenFirst(120).empty();
+    GameObject* buy = started ? s.panel()->FindChild("continue/ContinueCoins") : nullptr;
+    auto* button = buy ? buy->GetComponent<engine::Button>() : nullptr;
+    state.ResumeTiming();
+    if (!button) {
+      state.SkipWithError("the offer never opened");
+      break;
+    }
+    engine::PlayerPrefs::SetDouble("MoneyCount", LosePanel::kContinuePrice);
+    CurrencyManager::instance()->Reload();
+    double t = s.Frame([button] { button->Click(); });
+    continuing.push_back(t);
+    all.push_back(t);
+    for (int i = 0; i < 120 && s.panel()->activeSelf(); ++i) all.push_back(s.Frame());
+    gone.push_back(all.back());
+    all.push_back(s.Frame());
+  }
+  Report(state, continuing, "buy_");
+  Report(state, all, "frames_");
+  Report(state, gone, "gone_");
+}
+
 // The first opening in a session: each iteration a fresh renderer and level; the opening frame
 // ("open_") and every frame of the show that follows, the opening included ("show_"). The
 // scene has made its hidden panels ready when it loaded, as the game does ("prep_").
@@ -346,6 +379,7 @@ void BM_BoosterIntroShowFrames(benchmark::State& s) { PanelFrames(s, Panel::Boos
 void BM_BoosterTipsShowFrames(benchmark::State& s) { PanelFrames(s, Panel::BoosterTips, 24); }
 
 void BM_LosePanelCloseFrame(benchmark::State& s) { CloseFrames(s, Panel::LoseOffer); }
+void BM_LosePanelContinueFrames(benchmark::State& s) { ContinueFrames(s); }
 void BM_SettingsPanelCloseFrame(benchmark::State& s) { CloseFrames(s, Panel::Settings); }
 
 void BM_FirstVictoryPanel(benchmark::State& s) { FirstOpening(s, Panel::Victory, 120); }
@@ -378,6 +412,7 @@ BENCHMARK(BM_BoosterShopShowFrames)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_BoosterIntroShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BoosterTipsShowFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LosePanelCloseFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_LosePanelContinueFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SettingsPanelCloseFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_FirstVictoryPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstLoseOffer)->Unit(benchmark::kMillisecond)->Iterations(5);
