@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -393,21 +394,37 @@ BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 // What handing an operation to the renderer's threads costs: arg 0 with the threads still
 // looking for work (operations back to back, as in one frame), arg 1 with them asleep (the
-// first operation of a frame). Each operation is 16 shares that do nothing.
+// first operation of a frame). Each operation is 16 shares of 25 us; the time is the whole
+// operation's (400 us of work), `first_helper_us` how long until another thread took a share.
 void BM_RowPoolHandOver(benchmark::State& state) {
   RowPool& pool = RowPool::Shared();
   if (pool.threads() < 2) {
     state.SkipWithError("one thread draws here");
     return;
   }
-  std::atomic<int> sink{0};
+  double helperUs = 0;
+  int64_t helped = 0;
   for (auto _ : state) {
     if (state.range(0) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const auto t0 = std::chrono::steady_clock::now();
-    pool.Split(16, 16, [&](int first, int, int) { sink.fetch_add(first, std::memory_order_relaxed); });
+    std::atomic<int64_t> first{INT64_MAX};
+    pool.Split(16, 16, [&](int, int, int thread) {
+      const int64_t at = (std::chrono::steady_clock::now() - t0).count();
+      for (int64_t was = first.load(); thread != 0 && at < was && !first.compare_exchange_weak(was, at);) {
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(25);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    });
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (first.load() != INT64_MAX) {
+      helperUs += static_cast<double>(first.load()) / 1000;
+      ++helped;
+    }
   }
   state.counters["threads"] = pool.threads();
+  state.counters["first_helper_us"] = helped ? helperUs / static_cast<double>(helped) : -1;
+  state.counters["helped_share"] = static_cast<double>(helped) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RowPoolHandOver)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -173,8 +173,8 @@ TEST(RowPool, StretchedRowsAreTheOneThreadStretch) {
 
 // Frames at the phone's size whose drawing is shared out (a full-screen background, a
 // backdrop's dim, a card growing in over it, the layer's copies as it opens and closes, a
-// large pane drawn from the damage alone), drawn by a video whose pool is on and one drawing
-// alone: every pixel the same.
+// large pane drawn from the damage alone, SDL's draws and a label between the ones kept to be
+// drawn together), drawn by a video whose pool is on and one drawing alone: every pixel the same.
 TEST(RowPool, HeavyFramesAreTheOneThreadPictures) {
   Log::SetLevel(LogLevel::Warning);
   RowPool& pool = RowPool::Shared();
@@ -186,6 +186,9 @@ TEST(RowPool, HeavyFramesAreTheOneThreadPictures) {
     Color tint = Color::white();
     float pulse = 120;
     float pane = -1;  // a translucent pane over the board this far from the left; below 0: none
+    // Drawn by SDL or at once between the deferred draws, over and under them: a turned star,
+    // a slanted line and a label on the card.
+    bool between = false;
   };
   auto frame = [&](const Look& k) {
     DrawList l;
@@ -196,9 +199,27 @@ TEST(RowPool, HeavyFramesAreTheOneThreadPictures) {
     l.AddQuad(TextureRegistry::Id("Sprites/Ball/red"), {540, 900}, {k.pulse, k.pulse}, 0, Color::white());
     if (k.pane >= 0) l.AddRect({k.pane, 420, 700, 1000}, Color(0.6f, 0.9f, 1, 0.35f));
     if (k.backdrop) l.AddRect({0, 0, W, H}, Color(0.02f, 0, 0.08f, 0.72f));
+    if (k.between) l.AddQuad(TextureRegistry::Id("Sprites/UI/star"), {500, 1000}, {300, 300}, 30, Color::white());
     if (k.card > 0)
       SlicedImage("Sprites/UI/panel", 72, 2 * k.card, k.tint)
           .Emit(l, {W / 2.f - 460 * k.card, 960 - 640 * k.card, 920 * k.card, 1280 * k.card}, 0, 1, 1);
+    if (k.between) {
+      // Each after something kept: SDL's line, the label and SDL's turned star must each come
+      // after what was kept before them.
+      l.AddLine({100, 500}, {900, 1400}, 14, Color(1, 0.9f, 0.3f, 0.8f));
+      l.AddQuad(TextureRegistry::Id("Sprites/Ball/green"), {560, 1260}, {260, 260}, 0, Color(1, 1, 1, 0.7f));
+      DrawCommand label;
+      label.text = "Settings";
+      label.fontSize = 72;
+      label.rect = {240, 1200, 600, 140};
+      label.color = Color::white();
+      label.outline = true;
+      label.outlineColor = Color(0.2f, 0.1f, 0.4f, 1);
+      label.outlineWidth = 4;
+      l.AddText(label);
+      l.AddQuad(TextureRegistry::Id("Sprites/Ball/blue"), {700, 800}, {280, 280}, 0, Color(1, 1, 1, 0.8f));
+      l.AddQuad(TextureRegistry::Id("Sprites/UI/star"), {700, 800}, {260, 260}, -20, Color::white());
+    }
     l.AddRect({0, 0, W, 160}, Color(0.9f, 0.9f, 0.95f, 1));
     return l;
   };
@@ -208,9 +229,12 @@ TEST(RowPool, HeavyFramesAreTheOneThreadPictures) {
     frames.push_back(frame({.card = card, .backdrop = true, .pulse = 124}));
   for (float card : {0.9f, 0.7f})
     frames.push_back(frame({.card = card, .backdrop = true, .tint = faded, .pulse = 124}));
+  for (float card : {0.8f, 0.85f, 0.85f, 0.85f})
+    frames.push_back(frame({.card = card, .backdrop = true, .pulse = 124, .between = true}));
   frames.push_back(frame({.pulse = 124}));  // closed: the layer from before the backdrop
   for (float pane : {-1.f, 100.f, 300.f, -1.f}) frames.push_back(frame({.pulse = 124, .pane = pane}));
   frames.push_back(frame({.card = 0.7f, .tint = faded, .pulse = 130}));  // a card with no backdrop, drawn whole
+  frames.push_back(frame({.card = 0.75f, .tint = faded, .pulse = 130, .between = true}));
 
   SdlVideo withPool, alone;
   ASSERT_TRUE(OpenFrameRenderer(withPool, true));

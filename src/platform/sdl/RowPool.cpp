@@ -27,8 +27,9 @@ namespace {
 // frames the threads sleep.
 constexpr auto kSpin = std::chrono::microseconds(150);
 // How long the asking thread looks for its operation's last shares to be done before it sleeps
-// until they are.
-constexpr int kWaitSpins = 1024;
+// until they are (one on its own processor can only finish then): about a share's time, since
+// a sleeper takes tens of microseconds to wake.
+constexpr auto kWaitSpin = std::chrono::microseconds(RowPool::kShareNs / 1000 * 2);
 constexpr int kSharesPerThread = 4;  // a thread the system stops for a moment holds up a quarter
 
 inline void Pause() {
@@ -124,8 +125,9 @@ void RowPool::Run(int n, int mostShares, Fn fn, void* ctx) {
   Work(op, 0);
   // The shares other threads took: they are drawing them now. One that the system put on this
   // thread's processor can only finish once this thread sleeps.
+  const auto until = std::chrono::steady_clock::now() + kWaitSpin;
   for (int spins = 0, left; (left = pending_.load(std::memory_order_acquire)) != 0;) {
-    if (++spins < kWaitSpins) Pause();
+    if (++spins % 64 != 0 || std::chrono::steady_clock::now() < until) Pause();
     else pending_.wait(left, std::memory_order_acquire);
   }
   busy_.store(false, std::memory_order_release);
@@ -146,8 +148,15 @@ void RowPool::Work(uint32_t op, int thread) {
   }
 }
 
+void RowPool::Wake() {
+  if (helpers_.empty() || !enabled() || sleepers_.load() == 0) return;
+  std::lock_guard lock(sleep_);
+  alarm_.fetch_add(1);
+  wake_.notify_one();
+}
+
 void RowPool::Helper(int thread) {
-  uint32_t seen = 0;
+  uint32_t seen = 0, alarm = 0;
   for (;;) {
     // A thread on the asking thread's processor would only take turns with it: it sleeps at
     // once, and the system wakes it where a processor is free.
@@ -163,16 +172,19 @@ void RowPool::Helper(int thread) {
     if (!fresh) {
       std::unique_lock lock(sleep_);
       sleepers_.fetch_add(1);
-      while (!stop_.load() && OpOf(state_.load()) == seen) wake_.wait(lock);
+      while (!stop_.load() && OpOf(state_.load()) == seen && alarm_.load() == alarm) wake_.wait(lock);
       sleepers_.fetch_sub(1);
       if (stop_.load()) return;
+      alarm = alarm_.load();
     }
     const uint64_t s = state_.load(std::memory_order_acquire);
-    seen = OpOf(s);
-    if (NextOf(s) + 1 < SharesOf(s) && sleepers_.load() > 0) {
+    // Woken to look for work, or for an operation with shares left: the next sleeper too.
+    if ((OpOf(s) == seen || NextOf(s) + 1 < SharesOf(s)) && sleepers_.load() > 0) {
       std::lock_guard lock(sleep_);
       wake_.notify_one();
     }
+    if (OpOf(s) == seen) continue;
+    seen = OpOf(s);
     Work(seen, thread);
   }
 }

@@ -50,9 +50,15 @@ class RowPool {
   // Operations shared out among threads so far (tests check that the large ones are).
   uint64_t sharedOut() const { return sharedOut_.load(std::memory_order_relaxed); }
 
+  // The threads will be wanted soon (a frame that draws much begins): those asleep wake, one
+  // after the other, and look for work for a while. Waking one takes about as long as a large
+  // operation's share, so an operation that finds them asleep is drawn mostly by the asker.
+  void Wake();
+
   // A share of an operation takes at least this long on one thread, or handing it over costs
-  // more than it saves.
-  static constexpr int64_t kShareNs = 40'000;
+  // more than it saves: the threads may have to be woken, which on this machine's virtual
+  // processors takes up to a hundred microseconds (bench/RenderBench.cpp, BM_RowPoolHandOver).
+  static constexpr int64_t kShareNs = 100'000;
 
   // f(first, last, thread) for consecutive ranges of rows covering [0, rows), where a row is
   // `rowNs` nanoseconds of work on one thread: split when that makes shares of kShareNs or
@@ -97,6 +103,7 @@ class RowPool {
   std::mutex sleep_;
   std::condition_variable wake_;
   std::atomic<int> sleepers_{0};
+  std::atomic<uint32_t> alarm_{0};  // counts Wake()s
   std::atomic<bool> stop_{false};
   std::atomic<bool> enabled_{true};
   std::atomic<uint64_t> sharedOut_{0};

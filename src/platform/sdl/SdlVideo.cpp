@@ -56,9 +56,11 @@ constexpr auto& SameVertex = SameDrawVertex;
 
 // What a pixel of each kind of drawing costs one thread, about, in picoseconds: it decides
 // what is worth sharing out among the pool's threads (RowPool::Rows). Measured a screen at a
-// time (bench/RenderBench.cpp, BM_RowOperation): a copy 0.30 ns, a blended row 0.50, an opaque
-// fill 0.12, a translucent one 0.19.
-constexpr int64_t kCopyPsPerPixel = 300, kBlendPsPerPixel = 500, kFillPsPerPixel = 120, kDimPsPerPixel = 200;
+// time (bench/RenderBench.cpp, BM_RowOperation, BM_StretchCard): a copy 0.30 ns, a blended row
+// 0.50, an opaque fill 0.12, a translucent one 0.19, a stretch about 1; in a panel's frames,
+// the pieces small and their memory cold, about twice that.
+constexpr int64_t kCopyPsPerPixel = 600, kBlendPsPerPixel = 1000, kFillPsPerPixel = 240, kDimPsPerPixel = 400,
+                  kStretchPsPerPixel = 2000;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -257,7 +259,7 @@ struct SdlVideo::Impl {
   std::unordered_map<ScaledKey, Piece, ScaledKeyHash> pieces;  // w and h 0
   std::vector<uint32_t> rowColours;                            // scratch of RowColours pieces
   size_t scaledBytes = 0;
-  blend::StretchScratch stretchScratch;  // see StretchOnce
+  std::array<blend::StretchScratch, RowPool::kMaxThreads> stretchScratch;  // per thread drawing, see StretchOnce
   // The threads large pixel operations are shared by (rows apart, so the same pixels).
   RowPool& pool = RowPool::Shared();
   static constexpr size_t kScaledBudget = 48u << 20;
@@ -497,7 +499,10 @@ struct SdlVideo::Impl {
 
   TextureSlot& Slot(TextureId id) {
     assert(id >= 0);
-    if (static_cast<size_t>(id) >= textures.size()) textures.resize(static_cast<size_t>(id) + 1);
+    if (static_cast<size_t>(id) >= textures.size()) {
+      RunDeferred();  // deferred blits read the slots' runs, which move
+      textures.resize(static_cast<size_t>(id) + 1);
+    }
     return textures[static_cast<size_t>(id)];
   }
 
@@ -917,12 +922,17 @@ struct SdlVideo::Impl {
   // size drawn only once (a panel growing in, a pulse) is sampled as SDL's scaler samples a
   // kept copy, and only its visible part is.
   void StretchOnce(const SDL_Surface* pixels, const SDL_Rect& src, const SDL_Rect& dst, const blend::Mod& mod) {
-    SyncSdl();
     SDL_Rect to{dst.x + viewport.x, dst.y + viewport.y, dst.w, dst.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&to, &bounds, &r)) return;
     Touch(r);
-    blend::StretchBlend(PixelsOf(pixels), src, {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4}, to, r,
-                        mod, stretchScratch, &pool);
+    if (Deferred* d = Defer(Deferred::Stretch, r, kStretchPsPerPixel)) {
+      d->src = pixels;
+      d->part = src;
+      d->dst = to;
+      d->mod = mod;
+      return;
+    }
+    blend::StretchBlend(PixelsOf(pixels), src, SurfaceTarget(), to, r, mod, stretchScratch[0], &pool);
   }
 
   // The piece `r` of the texture (inside it), looked at on its first draw.
@@ -979,7 +989,12 @@ struct SdlVideo::Impl {
   }
 
   // Drawing straight into the offscreen surface must not overtake draws SDL still holds.
+  // And the surface then holds every draw issued so far, ours deferred too (see Defer).
   void SyncSdl() {
+    FlushSdl();
+    RunDeferred();
+  }
+  void FlushSdl() {
     if (sdlPending) SDL_RenderFlush(renderer);
     sdlPending = false;
   }
@@ -1065,6 +1080,7 @@ struct SdlVideo::Impl {
   std::vector<SDL_Rect> copies;
   std::vector<BandPart> parts;
   void CopyRects(const std::vector<SDL_Rect>& rects, bool toSurface) {
+    assert(deferred.empty());
     constexpr int kRows = ChangedBands::kRows;
     parts.clear();
     for (const SDL_Rect& r : rects)
@@ -1157,45 +1173,57 @@ struct SdlVideo::Impl {
   // every texel is blended.
   void DirectBlit(const SDL_Surface* src, const blend::AlphaRuns* runs, const SDL_Rect& part, int x, int y,
                   const blend::Mod& mod, bool opaque) {
-    SyncSdl();
     SDL_Rect dst{x + viewport.x, y + viewport.y, part.w, part.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
     Touch(r);
+    const int64_t ps = opaque && mod.identity() ? kCopyPsPerPixel : kBlendPsPerPixel;
+    if (Deferred* d = Defer(Deferred::Blit, r, ps)) {
+      d->src = src;
+      d->runs = runs;
+      d->part = part;
+      d->dst = dst;
+      d->mod = mod;
+      d->opaque = opaque;
+      return;
+    }
+    pool.Rows(r.h, r.w * ps / 1000, [&](int first, int last, int) {
+      BlitRows(src, runs, part, dst, r, mod, opaque, r.y + first, r.y + last);
+    });
+  }
+  // Rows [y0, y1) of the surface (inside `r`, the visible part of `dst`) of DirectBlit's draw.
+  void BlitRows(const SDL_Surface* src, const blend::AlphaRuns* runs, const SDL_Rect& part, const SDL_Rect& dst,
+                const SDL_Rect& r, const blend::Mod& mod, bool opaque, int y0, int y1) const {
     const bool plain = mod.identity();
     const int sx0 = part.x + (r.x - dst.x), sx1 = sx0 + r.w;
-    pool.Rows(r.h, r.w * (opaque && plain ? kCopyPsPerPixel : kBlendPsPerPixel) / 1000, [&](int first, int last, int) {
-      for (int row = r.y + first; row < r.y + last; ++row) {
-        const int sy = part.y + row - dst.y;
-        auto* d =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
-        if (opaque && plain) {
-          std::copy(s + sx0, s + sx1, d + sx0);
-          continue;
-        }
-        if (!runs) {
-          blend::BlendRow(d + sx0, s + sx0, sx1 - sx0, mod);
-          continue;
-        }
-        // A blended run is widened to whole groups of four where the row allows (blending a
-        // clear or opaque texel is still right), so the vector loop does it all; `done` keeps
-        // the next run from touching those texels twice.
-        int done = sx0;
-        for (uint32_t i = runs->rowFirst[static_cast<size_t>(sy)]; i < runs->rowFirst[static_cast<size_t>(sy) + 1];
-             ++i) {
-          const blend::AlphaRuns::Run& run = runs->runs[i];
-          int a = std::max<int>({run.x0, sx0, done}), b = std::min<int>(run.x1, sx1);
-          if (a >= b || run.kind == blend::AlphaRuns::Clear) continue;
-          if (run.kind == blend::AlphaRuns::Opaque && plain) {
-            std::copy(s + a, s + b, d + a);
-          } else {
-            b = std::min(sx1, a + ((b - a + 3) & ~3));
-            blend::BlendRow(d + a, s + a, b - a, mod);
-          }
-          done = b;
-        }
+    for (int row = y0; row < y1; ++row) {
+      const int sy = part.y + row - dst.y;
+      auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x - sx0;
+      const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+      if (opaque && plain) {
+        std::copy(s + sx0, s + sx1, d + sx0);
+        continue;
       }
-    });
+      if (!runs) {
+        blend::BlendRow(d + sx0, s + sx0, sx1 - sx0, mod);
+        continue;
+      }
+      // A blended run is widened to whole groups of four where the row allows (blending a clear
+      // or opaque texel is still right), so the vector loop does it all; `done` keeps the next
+      // run from touching those texels twice.
+      int done = sx0;
+      for (uint32_t i = runs->rowFirst[static_cast<size_t>(sy)]; i < runs->rowFirst[static_cast<size_t>(sy) + 1]; ++i) {
+        const blend::AlphaRuns::Run& run = runs->runs[i];
+        int a = std::max<int>({run.x0, sx0, done}), b = std::min<int>(run.x1, sx1);
+        if (a >= b || run.kind == blend::AlphaRuns::Clear) continue;
+        if (run.kind == blend::AlphaRuns::Opaque && plain) {
+          std::copy(s + a, s + b, d + a);
+        } else {
+          b = std::min(sx1, a + ((b - a + 3) & ~3));
+          blend::BlendRow(d + a, s + a, b - a, mod);
+        }
+        done = b;
+      }
+    }
   }
 
   void DirectFill(const SDL_Rect& rect, SDL_Color c) {
@@ -1206,20 +1234,124 @@ struct SdlVideo::Impl {
   // Each row of `rect` (viewport coordinates) filled with its colour, modulated: row k with
   // rows[k * step] (ARGB), so a gradient piece is one call however tall it is.
   void DirectFillRows(const SDL_Rect& rect, const uint32_t* rows, int step, const blend::Mod& mod) {
-    SyncSdl();
     SDL_Rect dst{rect.x + viewport.x, rect.y + viewport.y, rect.w, rect.h}, bounds = DirectBounds(), r;
     if (!SDL_IntersectRect(&dst, &bounds, &r)) return;
     Touch(r);
-    const bool plain = mod.identity();
-    const bool opaque = (plain ? rows[0] : blend::Modulate(rows[0], mod)) >> 24 == 255;  // about: for the cost
-    pool.Rows(r.h, r.w * (opaque ? kFillPsPerPixel : kDimPsPerPixel) / 1000, [&](int first, int last, int) {
-      for (int row = r.y + first; row < r.y + last; ++row) {
-        const uint32_t p = rows[static_cast<ptrdiff_t>(row - dst.y) * step];
-        blend::FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x,
-                       r.w, plain ? p : blend::Modulate(p, mod));
-      }
+    // About, for the cost: a gradient's first row stands for all.
+    const bool opaque = (mod.identity() ? rows[0] : blend::Modulate(rows[0], mod)) >> 24 == 255;
+    const int64_t ps = opaque ? kFillPsPerPixel : kDimPsPerPixel;
+    if (Deferred* d = Defer(Deferred::Fill, r, ps)) {
+      // The colours of the visible rows, kept: `rows` is the caller's scratch.
+      d->rowsAt = deferredRows.size();
+      d->step = step ? 1 : 0;
+      d->mod = mod;
+      for (int k = 0; k < (step ? r.h : 1); ++k)
+        deferredRows.push_back(rows[static_cast<ptrdiff_t>(r.y - dst.y + k) * step]);
+      return;
+    }
+    pool.Rows(r.h, r.w * ps / 1000, [&](int first, int last, int) {
+      FillRows(r, rows + static_cast<ptrdiff_t>(r.y - dst.y) * step, step, mod, r.y + first, r.y + last);
     });
   }
+  // Rows [y0, y1) of the surface (inside `r`) of DirectFillRows' fill; row r.y + k has colour
+  // rows[k * step].
+  void FillRows(const SDL_Rect& r, const uint32_t* rows, int step, const blend::Mod& mod, int y0, int y1) const {
+    const bool plain = mod.identity();
+    for (int row = y0; row < y1; ++row) {
+      const uint32_t p = rows[static_cast<ptrdiff_t>(row - r.y) * step];
+      blend::FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch) + r.x,
+                     r.w, plain ? p : blend::Modulate(p, mod));
+    }
+  }
+
+  // Drawing deferred: the direct draws of a run of commands are kept, in order, and drawn
+  // together when something needs the surface (SyncSdl): by rows, each thread of the pool all
+  // of them across its rows, so the many small pieces of a panel are shared out as well as a
+  // large one. Each pixel sees the same draws in the same order, so the picture is the one they
+  // give drawn one by one. What a kept draw reads must outlive it: textures and kept sizes do
+  // until the frame ends (a slot added to `textures` runs them first, see Slot), labels only
+  // until the next one is made, so labels are drawn at once.
+  struct Deferred {
+    enum Kind : uint8_t { Blit, Fill, Stretch } kind = Blit;
+    SDL_Rect r{};  // what it touches (surface coordinates)
+    const SDL_Surface* src = nullptr;
+    const blend::AlphaRuns* runs = nullptr;
+    SDL_Rect part{}, dst{};
+    blend::Mod mod;
+    bool opaque = false;
+    size_t rowsAt = 0;  // Fill: its first row's colour in deferredRows
+    int step = 0;
+    int64_t ps = 0;  // a pixel's cost, about
+  };
+  std::vector<Deferred> deferred;
+  std::vector<uint32_t> deferredRows;
+  std::vector<int64_t> deferredCost;  // per row from the first they touch: what they cost before it
+  bool deferring = false;             // the command being drawn may defer its direct draws
+  uint64_t sharedByLastFrame = 0;     // the pool's sharedOut() when the last frame began
+  // A new deferred draw touching `r`, to be filled in; null when it is to be drawn now (after
+  // what was deferred before it).
+  Deferred* Defer(Deferred::Kind kind, const SDL_Rect& r, int64_t ps) {
+    FlushSdl();
+    if (!deferring || pool.threads() < 2 || !pool.enabled()) {
+      RunDeferred();
+      return nullptr;
+    }
+    Deferred& d = deferred.emplace_back();
+    d.kind = kind;
+    d.r = r;
+    d.ps = ps;
+    return &d;
+  }
+  void RunDeferred() {
+    if (deferred.empty()) return;
+    // Shares of equal cost: a pop-up's rows cost more than the screen's edges. Rows [top, h)
+    // hold every deferred draw.
+    int top = surface->h, h = 0;
+    for (const Deferred& d : deferred) top = std::min(top, d.r.y), h = std::max(h, d.r.y + d.r.h);
+    deferredCost.assign(static_cast<size_t>(h - top) + 1, 0);
+    for (const Deferred& d : deferred) {
+      const int64_t row = int64_t(d.r.w) * d.ps;
+      deferredCost[static_cast<size_t>(d.r.y - top)] += row;
+      deferredCost[static_cast<size_t>(d.r.y + d.r.h - top)] -= row;
+    }
+    int64_t perRow = 0, total = 0;
+    for (int64_t& c : deferredCost) {
+      perRow += c;
+      c = total;  // before the row
+      total += perRow;
+    }
+    constexpr int64_t kUnitPs = 1'000'000;  // a microsecond
+    const int units = static_cast<int>(std::min<int64_t>(total / kUnitPs + 1, 1 << 20));
+    pool.Rows(units, kUnitPs / 1000, [&](int first, int last, int thread) {
+      // The rows whose cost starts within [first, last) units.
+      auto rowAt = [&](int unit) {
+        const auto at = std::lower_bound(deferredCost.begin(), deferredCost.end() - 1, int64_t(unit) * kUnitPs);
+        return static_cast<int>(at - deferredCost.begin());
+      };
+      const int y0 = top + (first == 0 ? 0 : rowAt(first)), y1 = last >= units ? h : top + rowAt(last);
+      if (y0 >= y1) return;
+      for (const Deferred& d : deferred) {
+        const int a = std::max(d.r.y, y0), b = std::min(d.r.y + d.r.h, y1);
+        if (a >= b) continue;
+        switch (d.kind) {
+          case Deferred::Blit: BlitRows(d.src, d.runs, d.part, d.dst, d.r, d.mod, d.opaque, a, b); break;
+          case Deferred::Fill: {
+            const uint32_t* rows = deferredRows.data() + d.rowsAt;
+            FillRows(d.r, rows, d.step, d.mod, a, b);
+            break;
+          }
+          case Deferred::Stretch: {
+            blend::StretchBlend(PixelsOf(d.src), d.part, SurfaceTarget(), d.dst, {d.r.x, a, d.r.w, b - a}, d.mod,
+                                stretchScratch[static_cast<size_t>(thread)], nullptr);
+            break;
+          }
+        }
+      }
+    });
+    deferred.clear();
+    deferredRows.clear();
+  }
+  blend::Target SurfaceTarget() const { return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4}; }
 
   void ApplyClip() {
     if (clips.empty()) SDL_RenderSetClipRect(renderer, nullptr);
@@ -1266,6 +1398,7 @@ struct SdlVideo::Impl {
 
   void FlushGeometry(TextureSlot* tex) {
     if (indices.empty()) return;
+    RunDeferred();  // SDL draws after them
     SDL_Texture* t = tex ? SdlTexture(*tex) : nullptr;
     if (t) {
       // A blit may have left its tint or its no-blend shortcut on the texture.
@@ -1377,6 +1510,7 @@ struct SdlVideo::Impl {
   void DrawSoftware(const DrawList& list, const DrawCommand& c) {
     if (c.texture >= 0 && surface && OffView(list, c)) return;
     TextureSlot* tex = Texture(c.texture);
+    deferring = surface != nullptr;
     uint32_t first = c.firstVertex, count = c.vertexCount - c.vertexCount % 3;
     const DrawVertex* dv = list.vertices.data();
     uint32_t i = 0;
@@ -1444,6 +1578,7 @@ struct SdlVideo::Impl {
       SDL_SetTextureAlphaMod(t, col.a);
       SDL_SetTextureBlendMode(t, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       const SDL_Rect* srcp = (whole || t != tex->texture) ? nullptr : &src;
+      RunDeferred();
       if (straight) {
         TouchViewport(float(dst.x), float(dst.y), float(dst.x + dst.w), float(dst.y + dst.h));
         if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(renderer, t, srcp, &dst);
@@ -1457,6 +1592,7 @@ struct SdlVideo::Impl {
     }
     for (; i < count; ++i) indices.push_back(static_cast<int>(first + i));
     FlushGeometry(tex);
+    deferring = false;
   }
 
   // How many leading commands `list` shares with the last frame, ending where no clip is open.
@@ -1803,7 +1939,12 @@ struct SdlVideo::Impl {
   }
 
   void Draw(const DrawList& list) {
+    assert(deferred.empty());
     const auto began = std::chrono::steady_clock::now();
+    // The pool's threads, asleep since the last frame, take about as long to wake as a large
+    // draw's share: a frame after one that shared its drawing out wakes them first.
+    if (surface && pool.sharedOut() != sharedByLastFrame) pool.Wake();
+    sharedByLastFrame = pool.sharedOut();
     geometryCalls = 0;
     ++frame;
     if (text && software) text->NextFrame();
@@ -1980,6 +2121,7 @@ struct SdlVideo::Impl {
             }
           } else if (text) {
             TouchAll();
+            RunDeferred();
             text->Draw(c, viewport.h);
             sdlPending = true;
           }
