@@ -29,7 +29,7 @@ struct TempStore {
 };
 }  // namespace
 
-// Each write is committed before it returns: this is the cost of one SetInt the game pays.
+// Each write is committed (to the journal) before it returns: the cost of one SetInt the game pays.
 static void BM_PrefsSetInt(benchmark::State& state) {
   TempStore store;
   int i = 0;

@@ -246,10 +246,13 @@ OpenResult TryOpen(const std::string& path, std::string& error) {
   sqlite3_busy_timeout(db, 2000);
   sqlite3_extended_result_codes(db, 0);
 
-  // WAL keeps a commit to one fsync; FULL makes that fsync happen before the call returns.
+  // Every commit reaches the journal (WAL) before the call returns, so a killed game loses
+  // nothing. NORMAL leaves the journal's fsync to the checkpoints of the safe points (a level's
+  // end, the exit): a commit's fsync took 0.2-3.5 ms of the frame that set a value, and a power
+  // cut between safe points can only take back the last commits, never damage the file.
   const char* setup =
       "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=FULL;"
+      "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
       " ival INTEGER, fval REAL, sval TEXT);";
   rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);

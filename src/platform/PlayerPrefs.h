@@ -1,7 +1,7 @@
 #pragma once
 // The game's only persistence: a typed key-value store on SQLite with an in-memory read cache.
-// Every Set is committed (synchronous=FULL) before it returns, so a kill right after a write
-// loses nothing. Main thread only.
+// Every Set is committed before it returns, so a kill right after a write loses nothing; a
+// safe point (Save) makes what was written durable against a power cut too. Main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,8 +39,9 @@ class PlayerPrefs {
   static void DeleteAll();
   // Every key held, with its value, sorted by key (the state dump shows them all).
   static std::vector<Entry> All();
-  // Writes are already durable; this retries writes that failed earlier in this run and
-  // checkpoints, so the main file alone holds every value (a safe point: exit, level end).
+  // Writes are already committed; this retries writes that failed earlier in this run and
+  // checkpoints (synced), so the main file alone holds every value and a power cut takes none
+  // of them back (a safe point: exit, level end).
   static void Save();
 
   // Opens the file store in `dir`, or $XDG_DATA_HOME/orblink, or $HOME/.local/share/orblink.
