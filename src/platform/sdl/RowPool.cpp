@@ -53,8 +53,12 @@ inline uint32_t OpOf(uint64_t s) { return static_cast<uint32_t>(s >> 32); }
 inline int SharesOf(uint64_t s) { return static_cast<int>((s >> 16) & 0xFFFF); }
 inline int NextOf(uint64_t s) { return static_cast<int>(s & 0xFFFF); }
 
+// Two by default: on a machine whose other processes keep every processor busy (this one's
+// virtual processors under a shared load), each thread more adds to the worst frames, as a
+// share one of them is stopped in holds the frame up; two halve the large draws and kept the
+// worst frames as they were with one (bench/PanelBench.cpp, alternating runs at load 10-130).
 int ThreadsWanted() {
-  int want = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  int want = static_cast<int>(std::min(2u, std::max(1u, std::thread::hardware_concurrency())));
   if (const char* v = std::getenv("ORBLINK_RENDER_THREADS"); v && *v) {
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);

@@ -7,12 +7,12 @@
 // The threads are made once, on first use, and wait between operations: they spin for a short
 // while (the large operations of a frame come close together), then sleep on a condition
 // variable until the next one. The thread that asks takes a share itself and returns when every
-// share is done. Handing an operation over costs microseconds, so callers split only work of a
-// size worth it (`Worth`); smaller work, a second caller while one operation runs, and a job
-// that asks again from inside all run on the asking thread alone.
+// share is done. Handing an operation over costs microseconds (tens when the threads sleep), so
+// only work of a size worth it is split (`Rows`, kShareNs); smaller work, a second caller while
+// one operation runs, and a job that asks again from inside all run on the asking thread alone.
 //
 // ORBLINK_RENDER_THREADS=N in the environment sets how many threads draw (the asking one
-// included; 1 draws on one thread, as before); by default min(4, the processor's cores). A
+// included; 1 draws on one thread, as before); by default min(2, the processor's cores). A
 // build without threads (the browser's) draws on one.
 #include <algorithm>
 #include <atomic>
