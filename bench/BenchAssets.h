@@ -1,8 +1,11 @@
 #pragma once
 // The game's assets with one level file of the bench's own in place of the shipped levels,
 // in a unique temporary folder that goes away with the object.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,8 +14,10 @@
 
 #include "app/common/App.h"
 #include "board/GameControl.h"
+#include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/Input.h"
+#include "platform/RenderHooks.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlVideo.h"
@@ -84,4 +89,24 @@ inline bool OpenBenchVideo(engine::SdlVideo& video) {
   vo.width = 1080;
   vo.height = 1920;
   return video.Open(vo);
+}
+
+// One whole frame as the player waits for it: the engine's step, the draw list and the
+// renderer. In microseconds.
+inline double BenchFrame(engine::SdlVideo& video, engine::DrawList& list, float dt = 1.f / 60.f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  app::StepFrame(dt);
+  list.Clear();
+  engine::BuildDrawList(list);
+  video.Render(list);
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Frame times (microseconds) as the counters "<prefix>median_us", "p95_us" and "max_us".
+inline void ReportFrames(benchmark::State& state, std::vector<double> frames, const std::string& prefix = "") {
+  if (frames.empty()) return;
+  std::sort(frames.begin(), frames.end());
+  state.counters[prefix + "median_us"] = frames[frames.size() / 2];
+  state.counters[prefix + "p95_us"] = frames[frames.size() * 95 / 100];
+  state.counters[prefix + "max_us"] = frames.back();
 }

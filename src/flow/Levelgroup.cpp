@@ -69,6 +69,20 @@ void Levelgroup::OnDestroy() { engine::Inspect::RemoveSection("map"); }
 void Levelgroup::Update() {
   // The scroll view, the settling tween and tests all move the content; follow any of them.
   if (rect && (!placed_ || rect->anchoredPosition.y != lastY_)) LevelGroupMoveY();
+  HoldGlowWhileCovered();
+}
+
+void Levelgroup::HoldGlowWhileCovered() {
+  // Asked of the pop-ups themselves, not by a hit test: this runs every frame, and the map's
+  // own drag surface lies under the glow, so a hit there does not tell a pop-up either.
+  const bool covered =
+      std::any_of(CoveredBy.begin(), CoveredBy.end(), [](const auto& g) { return g && g->activeInHierarchy(); });
+  if (covered == glowHeld_) return;
+  glowHeld_ = covered;
+  if (GameObject* fx = Effect.get()) {
+    if (covered) engine::Tweens().Pause(&fx->transform());
+    else engine::Tweens().Play(&fx->transform());
+  }
 }
 
 void Levelgroup::CheckGridIndex() {
@@ -193,5 +207,5 @@ std::string Levelgroup::DumpJson() const {
     bool drawn = path && path->fill() && path->fill()->activeSelf();
     rows.push_back({{"level", i + 1}, {"state", ShownState(i)}, {"path", drawn ? path->FillAmount() : 0.f}});
   }
-  return nlohmann::json{{"y", MapY()}, {"level", SceneLevel}, {"rows", rows}}.dump();
+  return nlohmann::json{{"y", MapY()}, {"level", SceneLevel}, {"glowHeld", glowHeld_}, {"rows", rows}}.dump();
 }

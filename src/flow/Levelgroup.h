@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -30,6 +31,11 @@ class Levelgroup : public engine::Component {
   engine::Ref<engine::GameObject> Light;        // path segment template
   engine::Ref<engine::GameObject> Lightgroup;   // parent of the segments, under the nodes
   engine::Ref<engine::GameObject> Effect;       // shown on the current node when its path is in
+  // The pop-ups that cover the map while they are up. The glow holds still under them, where
+  // it was, and goes on as the last one closes: a glow changing every frame under a dimmed
+  // backdrop kept the renderer from holding anything below it, so every frame of a pop-up
+  // drew the whole home page again.
+  std::vector<engine::Ref<engine::GameObject>> CoveredBy;
   // Live rows: row index -> [node, segment].
   std::map<int, std::pair<engine::Ref<engine::GameObject>, engine::Ref<engine::GameObject>>> LevelDict;
   engine::RectTransform* rect = nullptr;
@@ -55,11 +61,15 @@ class Levelgroup : public engine::Component {
   std::string ShownState(int i) const;
   // The map's part of the state dump.
   std::string DumpJson() const;
+  // A pop-up of CoveredBy is up and the glow holds still.
+  bool GlowHeld() const { return glowHeld_; }
 
  private:
   float Range() const;
+  void HoldGlowWhileCovered();
   float lastY_ = 0;
   bool placed_ = false;
+  bool glowHeld_ = false;
   engine::Tween fillTween_, settleTween_;
   engine::GameObject* filling_ = nullptr;  // the segment being drawn in, while it is
 };

@@ -13,23 +13,43 @@ std::function<void(DrawList&, bool)>& RenderHooks::emitUI() {
   return hook;
 }
 
-std::function<void(DrawList&)>& RenderHooks::emitHiddenUI() {
-  static std::function<void(DrawList&)> hook;
+RenderHooks::HiddenEmitter& RenderHooks::emitHiddenUI() {
+  static HiddenEmitter hook;
   return hook;
 }
 
 namespace {
 bool preparationAsked = false;
+std::optional<std::vector<Ref<GameObject>>>& PreparationTakes() {
+  static std::optional<std::vector<Ref<GameObject>>> only;
+  return only;
+}
 }  // namespace
 
-void RenderHooks::RequestPreparation() { preparationAsked = true; }
+void RenderHooks::RequestPreparation() {
+  preparationAsked = true;
+  PreparationTakes().reset();
+}
+void RenderHooks::RequestPreparation(std::vector<Ref<GameObject>> only) {
+  preparationAsked = true;
+  PreparationTakes() = std::move(only);
+}
 bool RenderHooks::TakePreparationRequest() { return std::exchange(preparationAsked, false); }
+const std::optional<std::vector<Ref<GameObject>>>& RenderHooks::preparationTakes() { return PreparationTakes(); }
 
 void BuildPreparationList(DrawList& out) {
   out.Clear();
   out.width = Screen::width();
   out.height = Screen::height();
-  if (auto& hidden = RenderHooks::emitHiddenUI()) hidden(out);
+  auto& hidden = RenderHooks::emitHiddenUI();
+  if (!hidden) return;
+  const auto& named = PreparationTakes();
+  if (!named) return hidden(out, nullptr);
+  // A named object gone with its scene prepares nothing; an empty list, nothing at all.
+  std::vector<const GameObject*> only;
+  for (const Ref<GameObject>& g : *named)
+    if (g) only.push_back(g.get());
+  if (!only.empty()) hidden(out, &only);
 }
 
 bool& RenderHooks::nothingDrawn() {

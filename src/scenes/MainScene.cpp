@@ -1,11 +1,17 @@
 // The main scene: the three pages with the bottom bar, the top lines over them, the start
 // button on home, and the pop-ups (heart shop) over everything. Each piece is built in its
 // own file (MainSceneParts.h).
+#include <cassert>
+#include <utility>
+#include <vector>
+
 #include "flow/CurrencyManager.h"
+#include "flow/Levelgroup.h"
 #include "flow/MS_BtnMgr.h"
 #include "flow/MS_Manager.h"
 #include "platform/Camera.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/RenderHooks.h"
 #include "platform/World.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/PanelParts.h"
@@ -77,6 +83,27 @@ void BuildMainScene() {
 
   ui->AddComponent<LanguageTool>();
   BuildTipsView();
+
+  // The pop-ups the player opens from home, the service stand-ins' screens among them (the
+  // piggy's ad, the shop's confirm dialog): they cover the map while up, and they alone are
+  // made ready after the first frame. The shop and skin pages stay out: their scaled pieces
+  // alone were about 30 MB, and a page slides in rather than popping up.
+  std::vector<Ref<GameObject>> popups;
+  auto add = [&popups](GameObject* parent, const char* path) {
+    GameObject* g = parent ? parent->FindChild(path) : nullptr;
+    assert(g && "a home pop-up the scene builds");
+    if (g) popups.emplace_back(g);
+  };
+  add(ui, "Setting_Panel");
+  add(mgrObj, "HeartShop");
+  add(ui, "ChestPanel/View");
+  GameObject* services = GameObject::Find("TestAdCanvas");
+  for (const char* screen : {"TestAd", "TestAdView", "TestStoreDialog"}) add(services, screen);
+  GameObject* content = pages.home->FindChild("Map/Content");
+  auto* map = content ? content->GetComponent<Levelgroup>() : nullptr;
+  assert(map && "the level map is built on home");
+  if (map) map->CoveredBy = popups;
+  RenderHooks::RequestPreparation(std::move(popups));
 }
 
 }  // namespace scenes

@@ -2,7 +2,9 @@
 // heart shop's coin offer, and the start button with no hearts left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "../platform/EngineTestUtil.h"
@@ -22,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Inspect.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/RenderHooks.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -584,6 +587,106 @@ TEST_F(HomeTest, PiggyRestsThirtyMinutesAcrossRestarts) {
   Run(1.1f);
   EXPECT_TRUE(Piggy()->button->interactable);
   EXPECT_FALSE(PlayerPrefs::HasKey("CownDownGetReward"));
+}
+
+}  // namespace
+
+namespace {
+
+// The current level's glow pulses on the map; under a pop-up it holds still where it was (a
+// glow changing under the backdrop redrew the whole home page every frame), and it goes on
+// from there once the pop-up is gone, whichever pop-up it was.
+TEST_F(HomeTest, MapGlowHoldsStillUnderAPopUpAndGoesOnAfter) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* popup;  // what the tap shows, hidden again to close it
+  } cases[] = {
+      {"settings", [] { Named("Settings")->GetComponent<engine::Button>()->onClick.Invoke(); }, "Setting_Panel"},
+      {"heart shop", [] { Named("Heart")->GetComponent<engine::Button>()->onClick.Invoke(); }, "HeartShop"},
+      {"chest", [] { Named("Chest")->GetComponent<engine::Button>()->onClick.Invoke(); }, "ChestPanel/View"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot({{"Level", "10"}, {LocalData::HeartCount, "3"}, {LocalData::StarCount, "60"}});
+    Run(1.6f);  // the path drawn in, the glow on
+    GameObject* glow = Named("Map")->FindChild("Content/Effect");
+    ASSERT_TRUE(glow && glow->activeInHierarchy());
+    auto scale = [glow] { return glow->transform().localScale().x; };
+    const float before = scale();
+    Run(0.2f);
+    ASSERT_NE(scale(), before) << "the glow pulses";
+    EXPECT_FALSE(Map()->GlowHeld());
+
+    c.open();
+    Step(1);
+    GameObject* popup = c.popup == std::string("ChestPanel/View") ? Named("ChestPanel")->FindChild("View") : Named(c.popup);
+    ASSERT_TRUE(popup && popup->activeInHierarchy());
+    EXPECT_TRUE(Map()->GlowHeld());
+    const float held = scale();
+    Run(1.f);
+    EXPECT_EQ(scale(), held) << "still under the pop-up";
+
+    popup->SetActive(false);
+    Step(1);
+    EXPECT_FALSE(Map()->GlowHeld());
+    EXPECT_NEAR(scale(), held, 0.01f) << "on from where it held, no jump";
+    Run(0.2f);
+    EXPECT_NE(scale(), held) << "pulsing again";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void TextsUnder(const GameObject* g, std::set<std::string>& out) {
+  for (const auto& c : g->components())
+    if (auto* t = dynamic_cast<const engine::Text*>(c.get())) out.insert(t->text);
+  for (const GameObject* ch : g->children()) TextsUnder(ch, out);
+}
+
+std::vector<std::string> PreparedTexts() {
+  engine::DrawList list;
+  engine::BuildPreparationList(list);
+  std::vector<std::string> texts;
+  for (const auto& c : list.commands)
+    if (c.kind == engine::DrawCommand::Kind::Text) texts.push_back(c.text);
+  return texts;
+}
+
+// Home asks that only its pop-ups be made ready after its first frame: every label the
+// preparation lays out belongs to one of them, and none of the hidden shop and skin pages',
+// which alone were megabytes of scaled pieces.
+TEST_F(HomeTest, PreparationTakesOnlyThePopUps) {
+  Boot({{"Level", "10"}});
+  ASSERT_TRUE(engine::RenderHooks::TakePreparationRequest()) << "home asked for it";
+  const auto& named = engine::RenderHooks::preparationTakes();
+  ASSERT_TRUE(named.has_value());
+  std::set<std::string> names, theirs;
+  for (const auto& g : *named) {
+    ASSERT_TRUE(g);
+    names.insert(g->name());
+    TextsUnder(g.get(), theirs);
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Setting_Panel", "HeartShop", "View", "TestAd", "TestAdView",
+                                          "TestStoreDialog"}));
+  const std::vector<std::string> prepared = PreparedTexts();
+  for (const std::string& t : prepared) EXPECT_TRUE(theirs.count(t)) << "\"" << t << "\" is not a pop-up's";
+  for (const char* t : {"Chest", "Claim", "Test store"})
+    EXPECT_NE(std::find(prepared.begin(), prepared.end(), t), prepared.end()) << t;
+
+  // Every hidden page, as the whole request would take: the skin shop's labels among them.
+  engine::RenderHooks::RequestPreparation();
+  EXPECT_FALSE(engine::RenderHooks::preparationTakes().has_value());
+  const size_t all = PreparedTexts().size();
+  EXPECT_GT(all, prepared.size() + 50);
+
+  // A named pop-up gone with its scene is left out, and nothing else comes in its place.
+  engine::RenderHooks::RequestPreparation({engine::Ref<GameObject>(Named("HeartShop"))});
+  GameObject::Destroy(Named("HeartShop"));
+  Step(1);
+  EXPECT_TRUE(PreparedTexts().empty());
 }
 
 }  // namespace

@@ -69,10 +69,28 @@ struct Walker {
   std::vector<Graphic*>* hits = nullptr;
   float scale = 1;
   bool hiddenToo = false;  // walks hidden objects as if shown
+  // When set, only the widgets within these objects are drawn; the walk goes down to them
+  // through `toward` (their ancestors) for their layout and passes every other branch by.
+  const std::vector<const GameObject*>* only = nullptr;
+  std::vector<const GameObject*> toward;
+  bool inside = true;
+
+  void Only(const std::vector<const GameObject*>& named) {
+    only = &named;
+    inside = false;
+    for (const GameObject* g : named)
+      for (const GameObject* up = g ? g->parent() : nullptr; up; up = up->parent()) toward.push_back(up);
+  }
 
   void Walk(const GameObject* g, const ui::Layout& parent, float alpha, bool blocks,
             const Rect* clip) {
     if (!hiddenToo && !g->activeInHierarchy()) return;
+    const bool wasInside = inside;
+    if (!inside) {
+      auto has = [g](const std::vector<const GameObject*>& v) { return std::find(v.begin(), v.end(), g) != v.end(); };
+      if (has(*only)) inside = true;
+      else if (!has(toward)) return;
+    }
     // One pass over the components tells what the node holds, and keeps its graphics in order.
     // Most nodes hold no canvas, group or mask: looking each of those up on its own cost a full
     // scan apiece on every node of every hit test. A kind the node does hold is still looked
@@ -103,7 +121,7 @@ struct Walker {
     auto visit = [&](const Graphic* gr) {
       if (!gr->enabled()) return;
       if (out) {
-        gr->Emit(*out, sr, lay.rotation, scale * lay.scale.y, alpha);
+        if (inside) gr->Emit(*out, sr, lay.rotation, scale * lay.scale.y, alpha);
       } else if (hits && gr->raycastTarget && blocks && sr.Contains(point) &&
                  (!clip || clip->Contains(point))) {
         hits->push_back(const_cast<Graphic*>(gr));
@@ -129,6 +147,7 @@ struct Walker {
     }
     for (const GameObject* ch : g->children()) Walk(ch, lay, alpha, blocks, masks ? &inner : clip);
     if (masks && out) out->PopClip();
+    inside = wasInside;
   }
 };
 
@@ -142,12 +161,13 @@ void EmitCanvases(DrawList& out, bool behind) {
   }
 }
 
-void EmitHiddenCanvases(DrawList& out) {
+void EmitHiddenCanvases(DrawList& out, const std::vector<const GameObject*>* only) {
   for (Canvas* c : Canvas::ActiveCanvases()) {
     Walker w;
     w.out = &out;
     w.scale = c->ScaleFactor();
     w.hiddenToo = true;
+    if (only) w.Only(*only);
     w.Walk(c->gameObject(), ui::Root(), 1.f, true, nullptr);
   }
 }
