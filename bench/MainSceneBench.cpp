@@ -139,7 +139,20 @@ class HomeSession {
     return !Shown();
   }
 
-  double Frame() { return BenchFrame(video_, list_); }
+  // Home makes its pop-ups ready one a frame; their sum.
+  double Frame() {
+    const double t = BenchFrame(video_, list_);
+    if (const auto& p = video_.lastPreparation(); p.ms != lastPrep_.ms || p.labels != lastPrep_.labels) {
+      lastPrep_ = p;
+      prepared_.ms += p.ms;
+      prepared_.labels += p.labels;
+      prepared_.pieces += p.pieces;
+      prepared_.scaledBytes += p.scaledBytes;
+      prepared_.labelBytes += p.labelBytes;
+    }
+    return t;
+  }
+  const engine::SdlVideo::Preparation& prepared() const { return prepared_; }
 
   // Taps the pop-up open; the frame it comes up in first (the piggy's ad some frames after
   // the tap), then `after` more. Empty if it never came up.
@@ -209,6 +222,7 @@ class HomeSession {
   engine::SdlVideo video_;
   engine::DrawList list_;
   engine::Dropdown* dropdown_ = nullptr;
+  engine::SdlVideo::Preparation lastPrep_, prepared_;
 };
 
 // The pop-ups grow from half size in 0.3 s: 24 frames hold the whole show.
@@ -240,6 +254,19 @@ void HomePopupShow(benchmark::State& state, Popup which) {
   ReportFrames(state, shows, "show_");
 }
 
+// Frames with the pop-up up, its show long over (3 s after it opened): what home costs a
+// frame while the player reads the pop-up.
+void HomePopupUp(benchmark::State& state, Popup which) {
+  HomeSession s(which);
+  if (!s.Start() || s.Open(180).empty()) {
+    state.SkipWithError("the pop-up never opened");
+    return;
+  }
+  std::vector<double> frames;
+  for (auto _ : state) frames.push_back(s.Frame());
+  ReportFrames(state, frames);
+}
+
 // The frame the pop-up goes away in, its show over, and the second of home after it ("after_",
 // where the map's glow goes on).
 void HomePopupClose(benchmark::State& state, Popup which) {
@@ -266,7 +293,7 @@ void HomePopupClose(benchmark::State& state, Popup which) {
 }
 
 // The first opening of a session: each iteration a fresh renderer and home; the opening frame
-// ("open_") and the show ("show_"). What the scene made ready after its first frame is "prep_".
+// ("open_") and the show ("show_"). What the scene made ready after its first frames is "prep_".
 void FirstHomePopup(benchmark::State& state, Popup which) {
   std::vector<double> opens, shows;
   engine::SdlVideo::Preparation prepared;
@@ -286,7 +313,7 @@ void FirstHomePopup(benchmark::State& state, Popup which) {
     }
     opens.push_back(t.front());
     shows.insert(shows.end(), t.begin(), t.end());
-    prepared = s->video().lastPreparation();
+    prepared = s->prepared();
     state.PauseTiming();
     s.reset();
     state.ResumeTiming();
@@ -305,6 +332,9 @@ void BM_HomeChestShow(benchmark::State& s) { HomePopupShow(s, Popup::Chest); }
 // in the same process gets no ad from the provider, which lives across sessions.
 void BM_HomePiggyAdShow(benchmark::State& s) { HomePopupShow(s, Popup::Piggy); }
 void BM_HomeLanguageListShow(benchmark::State& s) { HomePopupShow(s, Popup::Language); }
+void BM_HomeSettingsUp(benchmark::State& s) { HomePopupUp(s, Popup::Settings); }
+void BM_HomeHeartShopUp(benchmark::State& s) { HomePopupUp(s, Popup::HeartShop); }
+void BM_HomeChestUp(benchmark::State& s) { HomePopupUp(s, Popup::Chest); }
 void BM_HomeSettingsClose(benchmark::State& s) { HomePopupClose(s, Popup::Settings); }
 void BM_HomeHeartShopClose(benchmark::State& s) { HomePopupClose(s, Popup::HeartShop); }
 void BM_HomeChestClose(benchmark::State& s) { HomePopupClose(s, Popup::Chest); }
@@ -321,6 +351,9 @@ BENCHMARK(BM_HomeHeartShopShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HomeChestShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HomePiggyAdShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HomeLanguageListShow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HomeSettingsUp)->Unit(benchmark::kMicrosecond)->Iterations(120);
+BENCHMARK(BM_HomeHeartShopUp)->Unit(benchmark::kMicrosecond)->Iterations(120);
+BENCHMARK(BM_HomeChestUp)->Unit(benchmark::kMicrosecond)->Iterations(120);
 BENCHMARK(BM_HomeSettingsClose)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HomeHeartShopClose)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HomeChestClose)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -29,12 +29,15 @@ struct RenderHooks {
   // A scene asks, once it is built, that a backend make its hidden panels ready to draw; the
   // backend takes the request when it next draws.
   static void RequestPreparation();
-  // The same for only these objects: a scene with whole hidden pages names the pop-ups the
-  // player opens, whose first opening must not make its labels and pieces in its frames,
-  // and leaves the rest (megabytes of scaled pieces) to the frames that show them.
+  // The same for only these objects, one a draw in this order: a scene with whole hidden
+  // pages names the pop-ups the player opens, whose first opening must not make its labels
+  // and pieces in its frames, and leaves the rest (megabytes of scaled pieces) to the frames
+  // that show them.
   static void RequestPreparation(std::vector<Ref<GameObject>> only);
+  // True once per request, or once per named object; BuildPreparationList then builds what
+  // the request taken last prepares.
   static bool TakePreparationRequest();
-  // What the last request named; nullopt when it asked for every hidden panel.
+  // The named objects not taken yet; nullopt when every hidden panel was asked for.
   static const std::optional<std::vector<Ref<GameObject>>>& preparationTakes();
 
   // Set by a host that never draws a frame of this run (the level bot): what only changes how

@@ -24,6 +24,11 @@ std::optional<std::vector<Ref<GameObject>>>& PreparationTakes() {
   static std::optional<std::vector<Ref<GameObject>>> only;
   return only;
 }
+// What the request taken last prepares: one named object, or every hidden panel (nullopt).
+std::optional<Ref<GameObject>>& PreparingNow() {
+  static std::optional<Ref<GameObject>> now;
+  return now;
+}
 }  // namespace
 
 void RenderHooks::RequestPreparation() {
@@ -31,10 +36,21 @@ void RenderHooks::RequestPreparation() {
   PreparationTakes().reset();
 }
 void RenderHooks::RequestPreparation(std::vector<Ref<GameObject>> only) {
-  preparationAsked = true;
+  preparationAsked = false;
   PreparationTakes() = std::move(only);
 }
-bool RenderHooks::TakePreparationRequest() { return std::exchange(preparationAsked, false); }
+bool RenderHooks::TakePreparationRequest() {
+  // A named list is taken one object a request, so one draw at a time: what a preparation
+  // holds only while it runs (decoding, scaling, laying out) then peaks at one pop-up's worth,
+  // where all of home's pop-ups at once raised the game's peak memory by about 16 MB.
+  if (auto& named = PreparationTakes(); named && !named->empty()) {
+    PreparingNow() = named->front();
+    named->erase(named->begin());
+    return true;
+  }
+  PreparingNow().reset();
+  return std::exchange(preparationAsked, false);
+}
 const std::optional<std::vector<Ref<GameObject>>>& RenderHooks::preparationTakes() { return PreparationTakes(); }
 
 void BuildPreparationList(DrawList& out) {
@@ -43,13 +59,12 @@ void BuildPreparationList(DrawList& out) {
   out.height = Screen::height();
   auto& hidden = RenderHooks::emitHiddenUI();
   if (!hidden) return;
-  const auto& named = PreparationTakes();
-  if (!named) return hidden(out, nullptr);
-  // A named object gone with its scene prepares nothing; an empty list, nothing at all.
-  std::vector<const GameObject*> only;
-  for (const Ref<GameObject>& g : *named)
-    if (g) only.push_back(g.get());
-  if (!only.empty()) hidden(out, &only);
+  const auto& now = PreparingNow();
+  if (!now) return hidden(out, nullptr);
+  // A named object gone with its scene prepares nothing.
+  if (!*now) return;
+  const std::vector<const GameObject*> only{now->get()};
+  hidden(out, &only);
 }
 
 bool& RenderHooks::nothingDrawn() {

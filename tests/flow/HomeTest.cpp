@@ -646,12 +646,17 @@ void TextsUnder(const GameObject* g, std::set<std::string>& out) {
   for (const GameObject* ch : g->children()) TextsUnder(ch, out);
 }
 
-std::vector<std::string> PreparedTexts() {
-  engine::DrawList list;
-  engine::BuildPreparationList(list);
+// The labels of every preparation the requests still hold, taken as a backend takes them
+// (once a draw); `takes` counts them.
+std::vector<std::string> PreparedTexts(int* takes = nullptr) {
   std::vector<std::string> texts;
-  for (const auto& c : list.commands)
-    if (c.kind == engine::DrawCommand::Kind::Text) texts.push_back(c.text);
+  for (int n = 0; engine::RenderHooks::TakePreparationRequest(); ++n) {
+    if (takes) *takes = n + 1;
+    engine::DrawList list;
+    engine::BuildPreparationList(list);
+    for (const auto& c : list.commands)
+      if (c.kind == engine::DrawCommand::Kind::Text) texts.push_back(c.text);
+  }
   return texts;
 }
 
@@ -660,7 +665,7 @@ std::vector<std::string> PreparedTexts() {
 // which alone were megabytes of scaled pieces.
 TEST_F(HomeTest, PreparationTakesOnlyThePopUps) {
   Boot({{"Level", "10"}});
-  ASSERT_TRUE(engine::RenderHooks::TakePreparationRequest()) << "home asked for it";
+  // Booted headless, nothing drew a frame: the request is still whole.
   const auto& named = engine::RenderHooks::preparationTakes();
   ASSERT_TRUE(named.has_value());
   std::set<std::string> names, theirs;
@@ -671,22 +676,27 @@ TEST_F(HomeTest, PreparationTakesOnlyThePopUps) {
   }
   EXPECT_EQ(names, (std::set<std::string>{"Setting_Panel", "HeartShop", "View", "TestAd", "TestAdView",
                                           "TestStoreDialog"}));
-  const std::vector<std::string> prepared = PreparedTexts();
+  int takes = 0;
+  const std::vector<std::string> prepared = PreparedTexts(&takes);
+  EXPECT_EQ(takes, 6) << "one pop-up a draw";
   for (const std::string& t : prepared) EXPECT_TRUE(theirs.count(t)) << "\"" << t << "\" is not a pop-up's";
   for (const char* t : {"Chest", "Claim", "Test store"})
     EXPECT_NE(std::find(prepared.begin(), prepared.end(), t), prepared.end()) << t;
+  EXPECT_FALSE(engine::RenderHooks::TakePreparationRequest()) << "each taken once";
 
-  // Every hidden page, as the whole request would take: the skin shop's labels among them.
+  // Every hidden page, as the whole request takes them at once: the skin shop's labels too.
   engine::RenderHooks::RequestPreparation();
   EXPECT_FALSE(engine::RenderHooks::preparationTakes().has_value());
-  const size_t all = PreparedTexts().size();
+  const size_t all = PreparedTexts(&takes).size();
+  EXPECT_EQ(takes, 1);
   EXPECT_GT(all, prepared.size() + 50);
 
   // A named pop-up gone with its scene is left out, and nothing else comes in its place.
   engine::RenderHooks::RequestPreparation({engine::Ref<GameObject>(Named("HeartShop"))});
   GameObject::Destroy(Named("HeartShop"));
   Step(1);
-  EXPECT_TRUE(PreparedTexts().empty());
+  EXPECT_TRUE(PreparedTexts(&takes).empty());
+  EXPECT_EQ(takes, 1);
 }
 
 }  // namespace
