@@ -81,9 +81,10 @@ struct Extras {
   bool glass = false;    // a translucent pane over the board's middle
   bool caption = false;  // a label over the board's middle
   Vector2 floater{-1, -1};  // a ball over everything here; none off the picture's corner
+  const char* moves = "17";  // the move count, under any panel
 };
 DrawList Over(Extras e) {
-  DrawList l = Frame(e.board, "17", e.pulse, e.ballTint);
+  DrawList l = Frame(e.board, e.moves, e.pulse, e.ballTint);
   if (e.panel) {
     l.AddRect({0, 0, W, H}, Color(0.02f, 0, 0.08f, 0.72f));
     l.AddQuad(TextureRegistry::Id("Sprites/UI/panel"), {W / 2.f, e.cardY}, {420, 380}, 0, Color::white());
@@ -154,8 +155,9 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
       {"the move count changes", {still, still, still, Frame(white, "16"), Frame(white, "16")}, true},
       {"a cell of the board changes", {still, still, still, Frame(red, "17")}, false},
       {"the board changes, then holds", {still, still, Frame(red, "17"), Frame(red, "17"), Frame(red, "17")}, true},
-      // The layer did not move on past the board as it held for a frame only: it serves again.
-      {"the board changes back", {still, still, Frame(red, "17"), Frame(red, "17"), still}, true},
+      // No layer holds under the cell as it changes, nor as it changes back: those frames are
+      // drawn over the last picture, the cell's box only.
+      {"the board changes back", {still, still, Frame(red, "17"), Frame(red, "17"), still}, false, 2},
       // What a frame drew over the kept layer is all that is put back from it: each case
       // leaves its marks in another part of the picture.
       {"a panel opens, holds, slides and closes",
@@ -242,6 +244,21 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
        {Bare({100, 450}), Bare({120, 450}), Bare({120, 450}), Bare({120, 450}), Bare({300, 500}),
         Bare({300, 500}), Bare({300, 500}), Bare({420, 200}), Bare({420, 200})},
        true, 3},
+      // No layer holds under the label, yet only the label is drawn again, from the first
+      // command and through the backdrop, over the last picture.
+      {"the move count changes under a panel's backdrop",
+       {still, Over({.panel = true}), Over({.panel = true}), Over({.panel = true}),
+        Over({.panel = true, .moves = "16"}), Over({.panel = true, .moves = "16"}), Over({.panel = true}),
+        Over({.panel = true}), Frame(white, "17"), Frame(white, "17")},
+       true, 2},
+      // The ball under the backdrop changed as the panel opened, so the layer stays under it;
+      // the card then moves too far for its damage to serve. The layer moves on to the
+      // backdrop only, and over it the frame after: the panel's close starts from under it.
+      {"the card moves while the layer is under the backdrop, then the panel closes",
+       {still, still, Over({.panel = true, .pulse = 66}), Over({.panel = true, .pulse = 66}),
+        Over({.panel = true, .cardY = 200, .pulse = 66}), Over({.panel = true, .cardY = 200, .pulse = 66}),
+        Over({.panel = true, .cardY = 200, .pulse = 66}), Frame(white, "17", 66)},
+       true},
       {"a ball along the picture's edges",
        {still, still, Over({.floater = {0, 0}}), Over({.floater = {10, 0}}), Over({.floater = {W, H}}),
         Over({.floater = {W - 20, H}}), Over({.floater = {0, H - 10}}), Over({.floater = {W, 30}}), still},

@@ -244,6 +244,20 @@ void FrameDamage::AddPainted(const DrawList& last, size_t from, size_t until) {
   JoinBands();
 }
 
+bool FrameDamage::WorthwhileWithPainted(const DrawList& last, size_t from, size_t until) {
+  if (!Worthwhile()) return false;
+  // Copies into buffers kept from frame to frame: no allocation once they have grown.
+  triedBands_ = bands_;
+  triedBoxes_ = boxes_;
+  const int64_t area = area_;
+  AddPainted(last, from, until);
+  if (Worthwhile()) return true;
+  bands_ = triedBands_;
+  boxes_.swap(triedBoxes_);
+  area_ = area;
+  return false;
+}
+
 bool FrameDamage::Worthwhile() const { return !whole_ && area_ * 2 <= Area(viewport_); }
 
 void FrameDamage::Unsettle(size_t i) {

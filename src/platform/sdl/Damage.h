@@ -50,6 +50,9 @@ class FrameDamage {
   // of the first `from` commands differs from one of the first `until` there and only there:
   // drawing the damage and that much from the shorter layer makes the longer one as well.
   void AddPainted(const DrawList& last, size_t from, size_t until);
+  // AddPainted's widening, tried: kept only while the damage stays Worthwhile, else the damage
+  // is left as it was (the frame may still be drawn through it unwidened).
+  bool WorthwhileWithPainted(const DrawList& last, size_t from, size_t until);
   // Drawing the damage beats drawing everything after the kept layer.
   bool Worthwhile() const;
   // Whether command `i` of the last compared list may paint inside `box`.
@@ -73,6 +76,8 @@ class FrameDamage {
   ChangedBands bands_;
   std::vector<SDL_Rect> boxes_;
   int64_t area_ = 0;
+  ChangedBands triedBands_;  // the damage before a widening that was tried
+  std::vector<SDL_Rect> triedBoxes_;
   bool whole_ = true;
   SDL_Rect viewport_{0, 0, 0, 0};
   int surfaceW_ = 0, surfaceH_ = 0;

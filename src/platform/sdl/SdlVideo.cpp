@@ -1822,9 +1822,14 @@ struct SdlVideo::Impl {
   // its first layer, at the cost of what changed.
   bool RemakeServes(size_t shared) {
     if (!haveLastFrame || shared == 0 || damage.whole()) return false;
-    damage.AddPainted(lastFrame, shared, lastFrame.commands.size());
-    return damage.Worthwhile();
+    return damage.WorthwhileWithPainted(lastFrame, shared, lastFrame.commands.size());
   }
+  // Nor can one be made, but this frame changed little of the last picture, which the surface
+  // holds: it is drawn from the first command in the damaged boxes only, with no layer put back
+  // or kept. So a label that changes under a panel's backdrop (the moves bought at a loss)
+  // costs its boxes, not the whole picture. The layer's pixels stay as they are, and `changed`
+  // with them, so a later frame makes its layer from the surface copying only what differs.
+  bool RepaintServes() const { return haveLastFrame && damage.Worthwhile(); }
   // The layer holds and moves on to `to` through the damage, widened by where the commands it
   // moves past paint, box by box, instead of this frame drawing everything after it. Not over
   // a borrowing layer: keeping a band of it takes the whole band from the surface, which holds
@@ -1961,6 +1966,7 @@ struct SdlVideo::Impl {
     constexpr size_t kNoLayer = SIZE_MAX;
     size_t start = 0, keepAt = kNoLayer;
     bool remaking = false;  // see RemakeServes
+    bool repainting = false;  // see RepaintServes
     bool keepInBoxes = false;  // the layer moves on box by box, in each damaged box's pass
     const Dimmed last = dimmed;  // only the next frame can take it
     dimmed = {};
@@ -2014,18 +2020,35 @@ struct SdlVideo::Impl {
         LayerFromSurface();
         layer.commands = 0;  // until the boxes are drawn up to `shared`
         remaking = keepInBoxes = true;
+      } else if (RepaintServes()) {
+        layer.commands = 0;
+        keepTo = 0;
+        repainting = true;
       } else {
         layer.commands = 0;
         layer.Own();
       }
       if (base.commands && base.commands > shared) base.commands = 0;
+      // A frame that draws everything after the layer keeps its new layer no further than a
+      // panel's backdrop, so the next frame moves on over it by borrowing and the layer under
+      // it stays as `base`: when the panel goes, the frame starts from there. A layer saved
+      // past the backdrop (the card shrinking away while the level's effects settle under it)
+      // would leave that frame to draw the whole picture again.
+      if (!keepInBoxes)  // a layer kept box by box holds exactly where its boxes were widened
+        for (size_t k = std::max<size_t>(start, 1); k < keepTo; ++k) {
+          uint32_t dim = 0;
+          if (Dims(list, k, dim)) {
+            keepTo = k;
+            break;
+          }
+        }
       if (keepTo > start) keepAt = keepTo;
     }
-    if (remaking) damagePass = 0;
+    if (remaking || repainting) damagePass = 0;
     cachedCommands = start;
     damagedPixels = damagePass != SIZE_MAX ? damage.area() : 0;
 
-    if (remaking) {
+    if (remaking || repainting) {
       ClearDamage(list);
       SDL_RenderSetViewport(renderer, &viewport);
     } else if (start == 0) {
