@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "board/EffectPool.h"
@@ -77,12 +78,20 @@ void Levelgroup::HoldGlowWhileCovered() {
   // own drag surface lies under the glow, so a hit there does not tell a pop-up either.
   const bool covered =
       std::any_of(CoveredBy.begin(), CoveredBy.end(), [](const auto& g) { return g && g->activeInHierarchy(); });
-  if (covered == glowHeld_) return;
-  glowHeld_ = covered;
-  if (GameObject* fx = Effect.get()) {
-    if (covered) engine::Tweens().Pause(&fx->transform());
-    else engine::Tweens().Play(&fx->transform());
+  GameObject* fx = Effect.get();
+  if (covered) {
+    resumeNext_ = false;
+    if (!glowHeld_ && fx) engine::Tweens().Pause(&fx->transform());
+    glowHeld_ = true;
+    return;
   }
+  if (!glowHeld_) return;
+  // Not in the frame the pop-up goes away in: that frame then shows home just as it lay under
+  // the backdrop, which the renderer keeps, and puts it back instead of drawing home anew.
+  if (!std::exchange(resumeNext_, true)) return;
+  resumeNext_ = false;
+  glowHeld_ = false;
+  if (fx) engine::Tweens().Play(&fx->transform());
 }
 
 void Levelgroup::CheckGridIndex() {

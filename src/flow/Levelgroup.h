@@ -70,6 +70,7 @@ class Levelgroup : public engine::Component {
   float lastY_ = 0;
   bool placed_ = false;
   bool glowHeld_ = false;
+  bool resumeNext_ = false;
   engine::Tween fillTween_, settleTween_;
   engine::GameObject* filling_ = nullptr;  // the segment being drawn in, while it is
 };

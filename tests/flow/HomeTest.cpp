@@ -629,6 +629,8 @@ TEST_F(HomeTest, MapGlowHoldsStillUnderAPopUpAndGoesOnAfter) {
 
     popup->SetActive(false);
     Step(1);
+    EXPECT_EQ(scale(), held) << "the frame it goes away in shows home as under it";
+    Step(1);
     EXPECT_FALSE(Map()->GlowHeld());
     EXPECT_NEAR(scale(), held, 0.01f) << "on from where it held, no jump";
     Run(0.2f);
