@@ -394,8 +394,9 @@ BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 // What handing an operation to the renderer's threads costs: arg 0 with the threads still
 // looking for work (operations back to back, as in one frame), arg 1 with them asleep (the
-// first operation of a frame). Each operation is 16 shares of 25 us; the time is the whole
-// operation's (400 us of work), `first_helper_us` how long until another thread took a share.
+// first operation of a frame). Each operation is 4 shares of 25 us a thread (16 at most); the
+// time is the whole operation's, `first_helper_us` how long until another thread took a share
+// and `helped_share` in how many operations one did.
 void BM_RowPoolHandOver(benchmark::State& state) {
   RowPool& pool = RowPool::Shared();
   if (pool.threads() < 2) {
