@@ -244,6 +244,11 @@ void FrameDamage::AddPainted(const DrawList& last, size_t from, size_t until) {
   JoinBands();
 }
 
+void FrameDamage::OnlyPainted(const DrawList& last, size_t from, size_t until) {
+  bands_.Clear();
+  AddPainted(last, from, until);
+}
+
 bool FrameDamage::WorthwhileWithPainted(const DrawList& last, size_t from, size_t until) {
   if (!Worthwhile()) return false;
   // Copies into buffers kept from frame to frame: no allocation once they have grown.

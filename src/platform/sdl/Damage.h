@@ -52,6 +52,8 @@ class FrameDamage {
   void AddPainted(const DrawList& last, size_t from, size_t until);
   // AddPainted's widening, tried: kept only while the damage stays Worthwhile, else the damage
   // is left as it was (the frame may still be drawn through it unwidened).
+  // The damage made where commands [from, until) of `last` painted, and only there.
+  void OnlyPainted(const DrawList& last, size_t from, size_t until);
   bool WorthwhileWithPainted(const DrawList& last, size_t from, size_t until);
   // Drawing the damage beats drawing everything after the kept layer.
   bool Worthwhile() const;

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -333,6 +334,9 @@ struct SdlVideo::Impl {
   // only that and draws there only, one pass over the commands per damaged box (DamageServes).
   FrameDamage damage;
   size_t damagePass = SIZE_MAX;  // the box being drawn; SIZE_MAX: the frame is drawn whole
+  // The damaged boxes' passes end at this command; the frame is then drawn whole from there
+  // (see CatchesUpInPainted). SIZE_MAX: the passes run to the last command.
+  size_t passesEnd = SIZE_MAX;
   int64_t damagedPixels = 0;
   Preparation prepared;  // the last Prepare's figures
   std::chrono::steady_clock::time_point frameDone;  // see lastFrameDone
@@ -1717,10 +1721,19 @@ struct SdlVideo::Impl {
     ApplyClip();
     return true;
   }
-  // After the last command: the commands from `start` again for the next damaged box.
+  // After the last command: the commands from `start` again for the next damaged box, and
+  // after the last box the rest of the frame, whole, if the passes ended early.
   bool NextDamagePass(size_t& ci, size_t start) {
-    if (damagePass == SIZE_MAX || !BeginDamagePass(damagePass + 1)) return false;
-    ci = start;
+    if (damagePass == SIZE_MAX) return false;
+    if (BeginDamagePass(damagePass + 1)) {
+      ci = start;
+      return true;
+    }
+    if (passesEnd == SIZE_MAX) return false;
+    damagePass = SIZE_MAX;
+    clips.clear();
+    ApplyClip();
+    ci = std::exchange(passesEnd, SIZE_MAX);
     return true;
   }
 
@@ -1839,6 +1852,16 @@ struct SdlVideo::Impl {
     if (to < list.commands.size()) damage.AddPainted(lastFrame, layer.commands, to);
     return damage.Worthwhile();
   }
+  // The layer holds and moves on to `to`, which the last frame drew the same, in a frame that is
+  // drawn whole after it (a panel opens). The last picture is the picture of those commands but
+  // where the last frame's later ones painted: only there are the commands up to `to` drawn
+  // again, from the layer, before the layer is kept at `to`, instead of everywhere. The damage
+  // becomes those places.
+  bool CatchesUpInPainted(size_t to) {
+    if (!haveLastFrame || damage.whole() || to <= layer.commands) return false;
+    damage.OnlyPainted(lastFrame, to, lastFrame.commands.size());
+    return damage.Worthwhile();
+  }
   // A frame drawn from the first command in the damaged boxes starts there from what clearing
   // the whole picture leaves (the boxes lie inside the viewport).
   void ClearDamage(const DrawList& list) {
@@ -1854,6 +1877,20 @@ struct SdlVideo::Impl {
       Touch(b);
     }
     SDL_SetClipRect(surface, &clip);
+  }
+
+  // The first backdrop from `from` (where no clip is open) on and before `to` that lies
+  // outside any clip, else `to`.
+  size_t BeforeBackdrop(const DrawList& list, size_t from, size_t to) {
+    int depth = 0;
+    for (size_t k = from; k < to; ++k) {
+      const DrawCommand::Kind kind = list.commands[k].kind;
+      if (kind == DrawCommand::Kind::PushClip) ++depth;
+      if (kind == DrawCommand::Kind::PopClip) --depth;
+      uint32_t dim = 0;
+      if (k > 0 && depth == 0 && Dims(list, k, dim)) return k;
+    }
+    return to;
   }
 
   // The first command is an untinted opaque sprite over the whole viewport (a background):
@@ -1998,6 +2035,9 @@ struct SdlVideo::Impl {
           keepTo = settled;
           keepInBoxes = settled < list.commands.size();  // else saved whole at the end
           PutBackDamage(OpaqueCover(list, layer.commands, settled));
+        } else if (const size_t to = BeforeBackdrop(list, layer.commands, shared); !dims && CatchesUpInPainted(to)) {
+          PutBackDamage(OpaqueCover(list, layer.commands, to));
+          keepTo = passesEnd = to;
         } else {
           // Where this frame paints opaque pixels before the layer moves on, what is under them
           // need not be put back: a grown panel's middle covers most of what it drew last frame.
@@ -2034,14 +2074,8 @@ struct SdlVideo::Impl {
       // it stays as `base`: when the panel goes, the frame starts from there. A layer saved
       // past the backdrop (the card shrinking away while the level's effects settle under it)
       // would leave that frame to draw the whole picture again.
-      if (!keepInBoxes)  // a layer kept box by box holds exactly where its boxes were widened
-        for (size_t k = std::max<size_t>(start, 1); k < keepTo; ++k) {
-          uint32_t dim = 0;
-          if (Dims(list, k, dim)) {
-            keepTo = k;
-            break;
-          }
-        }
+      if (!keepInBoxes) keepTo = BeforeBackdrop(list, start, keepTo);  // a layer kept box by box
+                                                                        // holds where its boxes were widened
       if (keepTo > start) keepAt = keepTo;
     }
     if (remaking || repainting) damagePass = 0;
@@ -2087,7 +2121,7 @@ struct SdlVideo::Impl {
     indices.clear();
     const auto& cmds = list.commands;
     for (size_t ci = damagePass != SIZE_MAX && !BeginDamagePass(0) ? cmds.size() : start;
-         ci < cmds.size() || NextDamagePass(ci, start);) {
+         ci < std::min(cmds.size(), damagePass != SIZE_MAX ? passesEnd : SIZE_MAX) || NextDamagePass(ci, start);) {
       if (ci == keepAt && !keepInBoxes) SaveLayer(ci);
       if (ci == keepAt && keepInBoxes) {
         SyncSdl();
@@ -2159,6 +2193,7 @@ struct SdlVideo::Impl {
       ++ci;
     }
     damagePass = SIZE_MAX;
+    passesEnd = SIZE_MAX;
     if (!clips.empty()) {
       clips.clear();
       ApplyClip();
