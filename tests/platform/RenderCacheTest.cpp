@@ -82,6 +82,7 @@ struct Extras {
   bool caption = false;  // a label over the board's middle
   Vector2 floater{-1, -1};  // a ball over everything here; none off the picture's corner
   const char* moves = "17";  // the move count, under any panel
+  bool page = false;         // an opaque page over the whole picture, a label on it
 };
 DrawList Over(Extras e) {
   DrawList l = Frame(e.board, e.moves, e.pulse, e.ballTint);
@@ -102,6 +103,10 @@ DrawList Over(Extras e) {
   if (e.glass) l.AddRect({200, 420, 160, 120}, Color(0.6f, 0.9f, 1, 0.35f));
   if (e.floater.x >= 0) l.AddQuad(TextureRegistry::Id("Sprites/Ball/green"), e.floater, {64, 64}, 0, Color::white());
   if (e.caption) l.AddText(Label("x2", {250, 450, 90, 60}));
+  if (e.page) {
+    l.AddRect({0, 0, W, H}, Color(0.92f, 0.93f, 0.97f, 1));
+    l.AddText(Label("Test ad", {150, 600, 240, 80}));
+  }
   return l;
 }
 
@@ -258,6 +263,13 @@ TEST(RenderLayerCache, EveryFrameMatchesTheUncachedPicture) {
        {still, still, Over({.panel = true, .pulse = 66}), Over({.panel = true, .pulse = 66}),
         Over({.panel = true, .cardY = 200, .pulse = 66}), Over({.panel = true, .cardY = 200, .pulse = 66}),
         Over({.panel = true, .cardY = 200, .pulse = 66}), Frame(white, "17", 66)},
+       true},
+      // Under it the board and a panel change, open and close; only it and what is over it show.
+      {"an opaque page over everything, with changes under it",
+       {still, Over({.panel = true}), Over({.panel = true, .page = true}),
+        Over({.panel = true, .pulse = 66, .page = true}), Over({.pulse = 66, .page = true}),
+        Over({.pulse = 66, .floater = {200, 300}, .page = true}), Over({.floater = {220, 300}, .page = true}),
+        Over({.page = true}), Over({.panel = true}), Over({.panel = true}), still, still},
        true},
       {"a ball along the picture's edges",
        {still, still, Over({.floater = {0, 0}}), Over({.floater = {10, 0}}), Over({.floater = {W, H}}),

@@ -1647,6 +1647,39 @@ struct SdlVideo::Impl {
   };
   Covers OpaqueCover(const DrawList& list, size_t from, size_t until) {
     Covers covers;
+    ForEachOpaque(list, from, until, [&](size_t, const SDL_Rect& r) { covers.Offer(r); });
+    return covers;
+  }
+  // The last command from `from` on that paints the whole surface opaque outside any clip (a
+  // page or an ad over all of it); SIZE_MAX: none. Nothing drawn before it shows.
+  size_t LastFullCover(const DrawList& list, size_t from) {
+    size_t last = SIZE_MAX;
+    int depth = 0;
+    const float w = static_cast<float>(viewport.w), h = static_cast<float>(viewport.h);
+    for (size_t ci = from; ci < list.commands.size(); ++ci) {
+      const DrawCommand& c = list.commands[ci];
+      if (c.kind == DrawCommand::Kind::PushClip) ++depth;
+      if (c.kind == DrawCommand::Kind::PopClip) --depth;
+      // Such a page is one quad: its corners are looked at before anything dearer.
+      if (depth > 0 || c.kind != DrawCommand::Kind::Triangles || c.vertexCount != 6 ||
+          size_t(c.firstVertex) + 6 > list.vertices.size())
+        continue;
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (uint32_t v = c.firstVertex; v < c.firstVertex + 6; ++v) {
+        const Vector2& p = list.vertices[v].pos;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) continue;
+      ForEachOpaque(list, ci, ci + 1, [&](size_t, const SDL_Rect& r) {
+        if (r.x == 0 && r.y == 0 && r.w == surface->w && r.h == surface->h) last = ci;
+      });
+    }
+    return last;
+  }
+  // f(command, rectangle in surface coordinates) for each quad of commands [from, until) that
+  // paints the rectangle opaque, outside any clip.
+  template <class F>
+  void ForEachOpaque(const DrawList& list, size_t from, size_t until, F&& f) {
     int depth = 0;
     const DrawVertex* dv = list.vertices.data();
     const SDL_Rect view{0, 0, viewport.w, viewport.h};
@@ -1671,10 +1704,9 @@ struct SdlVideo::Impl {
         }
         SDL_Rect dst = BlitTarget(blit), r;
         if (!SDL_IntersectRect(&dst, &view, &r)) continue;
-        covers.Offer({r.x + viewport.x, r.y + viewport.y, r.w, r.h});
+        f(ci, SDL_Rect{r.x + viewport.x, r.y + viewport.y, r.w, r.h});
       }
     }
-    return covers;
   }
 
   // Every frame drawn into the surface is compared, so the next one knows this one's boxes.
@@ -2081,6 +2113,19 @@ struct SdlVideo::Impl {
     if (remaking || repainting) damagePass = 0;
     cachedCommands = start;
     damagedPixels = damagePass != SIZE_MAX ? damage.area() : 0;
+    // What lies wholly under a later opaque cover of the whole surface is not drawn: a page or
+    // an ad over a level whose effects go on under it. Not where the layer is kept box by box
+    // or caught up to a command (their passes must reach it), nor where it would be kept under
+    // the cover (the surface will not hold that picture).
+    if (surface && software && !keepInBoxes && passesEnd == SIZE_MAX && viewport.x == 0 && viewport.y == 0 &&
+        viewport.w == surface->w && viewport.h == surface->h) {
+      const size_t cover = LastFullCover(list, start);
+      if (cover != SIZE_MAX && cover > start) {
+        if (keepAt != kNoLayer && keepAt <= cover) keepAt = kNoLayer;
+        if (start == 0) TouchAll();
+        start = cover;
+      }
+    }
 
     if (remaking || repainting) {
       ClearDamage(list);
