@@ -1874,7 +1874,12 @@ struct SdlVideo::Impl {
   // or kept. So a label that changes under a panel's backdrop (the moves bought at a loss)
   // costs its boxes, not the whole picture. The layer's pixels stay as they are, and `changed`
   // with them, so a later frame makes its layer from the surface copying only what differs.
-  bool RepaintServes() const { return haveLastFrame && damage.Worthwhile(); }
+  // Every box is a pass over all the commands from the first: past a few boxes, drawing the
+  // frame whole costs less.
+  bool RepaintServes() const {
+    constexpr size_t kBoxesMost = 4;
+    return haveLastFrame && damage.Worthwhile() && damage.boxes().size() <= kBoxesMost;
+  }
   // The layer holds and moves on to `to` through the damage, widened by where the commands it
   // moves past paint, box by box, instead of this frame drawing everything after it. Not over
   // a borrowing layer: keeping a band of it takes the whole band from the surface, which holds
