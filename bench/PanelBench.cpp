@@ -243,15 +243,6 @@ class Session {
   GameObject* panel_ = nullptr;
 };
 
-void Report(benchmark::State& state, std::vector<double> frames, const char* prefix = "") {
-  if (frames.empty()) return;
-  std::sort(frames.begin(), frames.end());
-  const std::string p = prefix;
-  state.counters[p + "median_us"] = frames[frames.size() / 2];
-  state.counters[p + "p95_us"] = frames[frames.size() * 95 / 100];
-  state.counters[p + "max_us"] = frames.back();
-}
-
 // shownFrames = 0: each timed frame is one with the panel up and its show over; otherwise each
 // iteration shows the panel again and times that many frames from the one it opens in (its
 // opening steps, the ad request, the first slide step, then the show).
@@ -273,7 +264,7 @@ void PanelFrames(benchmark::State& state, Panel which, int shownFrames, bool hin
     }
     for (int i = shownFrames > 0 ? 1 : 0; i < std::max(shownFrames, 1); ++i) frames.push_back(s.Frame());
   }
-  Report(state, frames);
+  ReportFrames(state, frames);
   state.counters["scaled_kB"] = double(s.video().scaledCopyBytes()) / 1024.0;
 }
 
@@ -294,8 +285,8 @@ void CloseFrames(benchmark::State& state, Panel which) {
     closing.push_back(s.Frame());
     after.push_back(s.Frame());
   }
-  Report(state, closing, "close_");
-  Report(state, after, "next_");
+  ReportFrames(state, closing, "close_");
+  ReportFrames(state, after, "next_");
 }
 
 // Continuing from the lose offer as a player does: it opened over the last move's refill and
@@ -324,9 +315,9 @@ void ContinueFrames(benchmark::State& state) {
     gone.push_back(all.back());
     all.push_back(s.Frame());
   }
-  Report(state, continuing, "buy_");
-  Report(state, all, "frames_");
-  Report(state, gone, "gone_");
+  ReportFrames(state, continuing, "buy_");
+  ReportFrames(state, all, "frames_");
+  ReportFrames(state, gone, "gone_");
 }
 
 // The first opening in a session: each iteration a fresh renderer and level; the opening frame
@@ -353,8 +344,8 @@ void FirstOpening(benchmark::State& state, Panel which, int showFrames, bool asP
     shows.insert(shows.end(), t.begin(), t.end());
     prepared = s.video().lastPreparation();
   }
-  Report(state, opens, "open_");
-  Report(state, shows, "show_");
+  ReportFrames(state, opens, "open_");
+  ReportFrames(state, shows, "show_");
   // What the scene's load spent making its hidden panels ready (the last session's).
   state.counters["prep_ms"] = prepared.ms;
   state.counters["prep_pieces_kB"] = double(prepared.scaledBytes) / 1024.0;
